@@ -1,0 +1,406 @@
+#include "engine/core/game_object.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/invoke.h"
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+namespace engine {
+namespace {
+
+struct WorldState {
+  std::vector<std::unique_ptr<GameObject>> owned;  // creation order; null once destroyed
+  std::vector<GameObject*> objects;                // mirrors `owned`
+  std::vector<Component*> live;                    // awoken components, creation order; null once gone
+  std::vector<ObjectId> pendingDestroy;
+  struct Delayed {
+    ObjectId id;
+    double due;
+  };
+  std::vector<Delayed> delayed;
+  int batchDepth = 0;
+  std::vector<GameObject*> batchRoots;
+};
+
+WorldState& W() {
+  static WorldState w;
+  return w;
+}
+
+}  // namespace
+
+// ---- GameObject --------------------------------------------------------------------------------
+
+GameObject::GameObject(Token, std::string name) { name_ = std::move(name); }
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+  auto owned = std::make_unique<GameObject>(Token{}, std::move(name));
+  GameObject* go = owned.get();
+  go->scene_ = SceneManager::GetActiveScene();
+  auto transform = std::make_unique<Transform>();
+  go->transform_ = transform.get();
+  transform->gameObject_ = go;
+  go->components_.push_back(std::move(transform));
+  World::Register(std::move(owned));
+  if (parent) {
+    go->transform_->SetParent(parent, false);
+  } else {
+    go->RefreshActive(true);
+  }
+  return go;
+}
+
+void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
+  Transform* old = transform_;
+  replacement->gameObject_ = this;
+  replacement->localPosition_ = old->localPosition_;
+  replacement->localEuler_ = old->localEuler_;
+  replacement->localScale_ = old->localScale_;
+  Transform* parent = old->parent_;
+  std::vector<Transform*> children = old->children_;
+  if (parent) {
+    auto& siblings = parent->children_;
+    std::replace(siblings.begin(), siblings.end(), old, replacement.get());
+  }
+  replacement->parent_ = parent;
+  replacement->children_ = std::move(children);
+  for (Transform* child : replacement->children_) child->parent_ = replacement.get();
+  old->parent_ = nullptr;
+  old->children_.clear();
+  transform_ = replacement.get();
+  if (old->liveIndex_ < W().live.size() && W().live[old->liveIndex_] == old) W().live[old->liveIndex_] = nullptr;
+  components_[0] = std::move(replacement);
+  if (activeInHierarchy_ && W().batchDepth == 0) World::ComponentAwake(transform_);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  Component* c = component.get();
+  c->gameObject_ = this;
+  components_.push_back(std::move(component));
+  if (activeInHierarchy_ && W().batchDepth == 0) World::ComponentAwake(c);
+}
+
+Component* GameObject::AddComponent(std::string_view typeName) {
+  auto created = ComponentRegistry::Create(typeName);
+  if (!created) {
+    Debug::LogError("[Engine] unknown component type \"" + std::string(typeName) + "\"");
+    return nullptr;
+  }
+  Component* raw = created.get();
+  Attach(std::move(created));
+  return raw;
+}
+
+void GameObject::MarkAsset() {
+  asset_ = true;
+  scene_ = nullptr;
+  for (Transform* child : transform_->children()) child->gameObject()->MarkAsset();
+  RefreshActive(false);
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  Transform* parent = transform_->parent();
+  RefreshActive(parent ? parent->gameObject()->activeInHierarchy_ : true);
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+  bool now = parentActive && activeSelf_ && !destroying_ && !asset_;
+  bool was = activeInHierarchy_;
+  activeInHierarchy_ = now;
+  if (W().batchDepth == 0 && now != was) {
+    if (now) {
+      for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->destroying_) continue;
+        if (!c->awoken_) {
+          World::ComponentAwake(c);
+        } else if (c->enabled_ && !c->live_) {
+          World::ComponentEnable(c);
+        }
+        if (!activeInHierarchy_) return;  // a callback deactivated us again
+      }
+    } else {
+      for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->live_) World::ComponentDisable(c);
+        Routines::StopAllOwnedBy(c->id());
+      }
+    }
+  }
+  std::vector<Transform*> children = transform_->children();
+  for (Transform* child : children) child->gameObject()->RefreshActive(activeInHierarchy_);
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+  for (GameObject* go : W().objects) {
+    if (go && !go->destroying_ && go->activeInHierarchy_ && go->name_ == name) return go;
+  }
+  return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+  for (GameObject* go : W().objects) {
+    if (go && !go->destroying_ && go->activeInHierarchy_ && go->tag_ == tag) return go;
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+  std::vector<GameObject*> out;
+  for (GameObject* go : W().objects) {
+    if (go && !go->destroying_ && go->activeInHierarchy_ && go->tag_ == tag) out.push_back(go);
+  }
+  return out;
+}
+
+// ---- World -------------------------------------------------------------------------------------
+
+const std::vector<GameObject*>& World::objects() { return W().objects; }
+std::vector<Component*>& World::liveComponents() { return W().live; }
+
+void World::Register(std::unique_ptr<GameObject> object) {
+  object->worldIndex_ = W().owned.size();
+  W().objects.push_back(object.get());
+  if (W().batchDepth > 0) W().batchRoots.push_back(object.get());
+  W().owned.push_back(std::move(object));
+}
+
+void World::ForEachComponent(bool includeInactive, const std::function<void(Component*)>& fn) {
+  for (size_t i = 0; i < W().objects.size(); ++i) {
+    GameObject* go = W().objects[i];
+    if (!go || go->destroying_ || (!includeInactive && !go->activeInHierarchy_)) continue;
+    for (size_t k = 0; k < go->components_.size(); ++k) fn(go->components_[k].get());
+  }
+}
+
+void World::ReportException(Component* c, const char* what) {
+  std::string who = c && c->gameObject() ? std::string(c->TypeName()) + " on \"" + c->gameObject()->name() + "\"" : "a component";
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Debug::LogError(std::string("[Engine] ") + what + " of " + who + " failed: " + e.what());
+  } catch (...) {
+    Debug::LogError(std::string("[Engine] ") + what + " of " + who + " failed with an unknown exception");
+  }
+}
+
+void World::SafeCall(Component* c, const char* what, void (Component::*method)()) {
+  try {
+    (c->*method)();
+  } catch (...) {
+    ReportException(c, what);
+  }
+}
+
+void World::ComponentAwake(Component* c) {
+  if (c->awoken_ || c->destroying_) return;
+  c->awoken_ = true;
+  c->liveIndex_ = W().live.size();
+  W().live.push_back(c);
+  Handle<Component> h(c);
+  SafeCall(c, "Awake", &Component::Awake);
+  if (h && c->enabled_ && !c->live_ && c->gameObject_->activeInHierarchy_ && !c->destroying_) ComponentEnable(c);
+}
+
+void World::ComponentEnable(Component* c) {
+  c->live_ = true;
+  SafeCall(c, "OnEnable", &Component::OnEnable);
+}
+
+void World::ComponentDisable(Component* c) {
+  c->live_ = false;
+  SafeCall(c, "OnDisable", &Component::OnDisable);
+}
+
+void World::ScheduleDestroy(Object* object, float delay) {
+  if (!object) return;
+  if (delay > 0) {
+    W().delayed.push_back({object->id(), Time::timeAsDouble() + delay});
+  } else {
+    W().pendingDestroy.push_back(object->id());
+  }
+}
+
+void World::DestroyNow(Object* object) {
+  if (!object) return;
+  if (auto* go = dynamic_cast<GameObject*>(object)) {
+    if (go->destroying_) return;
+    // Children first in the teardown order below; each object is deleted after its callbacks.
+    std::vector<GameObject*> order;
+    std::function<void(GameObject*)> collect = [&](GameObject* g) {
+      order.push_back(g);
+      for (Transform* child : g->transform_->children()) collect(child->gameObject());
+    };
+    collect(go);
+    for (GameObject* g : order) g->destroying_ = true;
+    for (GameObject* g : order) {
+      for (size_t i = 0; i < g->components_.size(); ++i) {
+        Component* c = g->components_[i].get();
+        if (c->live_) ComponentDisable(c);
+      }
+      g->activeInHierarchy_ = false;
+    }
+    for (GameObject* g : order) {
+      for (size_t i = 0; i < g->components_.size(); ++i) {
+        Component* c = g->components_[i].get();
+        c->destroying_ = true;
+        Routines::StopAllOwnedBy(c->id());
+        Invokes::CancelAll(c->id());
+        if (c->awoken_) SafeCall(c, "OnDestroy", &Component::OnDestroy);
+      }
+    }
+    if (Transform* parent = go->transform_->parent()) parent->RemoveChild(go->transform_);
+    go->transform_->parent_ = nullptr;
+    // Delete deepest first so no child outlives its parent's transform.
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+      GameObject* g = *it;
+      for (auto& c : g->components_) {
+        if (c->liveIndex_ < W().live.size() && W().live[c->liveIndex_] == c.get()) W().live[c->liveIndex_] = nullptr;
+      }
+      size_t index = g->worldIndex_;
+      W().objects[index] = nullptr;
+      auto doomed = std::move(W().owned[index]);
+      doomed.reset();
+    }
+    return;
+  }
+  auto* c = dynamic_cast<Component*>(object);
+  if (!c) return;
+  if (dynamic_cast<Transform*>(c)) {
+    Debug::LogError("[Engine] a transform cannot be destroyed on its own; destroy its object instead");
+    return;
+  }
+  if (c->destroying_) return;
+  GameObject* go = c->gameObject_;
+  if (c->live_) ComponentDisable(c);
+  c->destroying_ = true;
+  Routines::StopAllOwnedBy(c->id());
+  Invokes::CancelAll(c->id());
+  if (c->awoken_) SafeCall(c, "OnDestroy", &Component::OnDestroy);
+  if (c->liveIndex_ < W().live.size() && W().live[c->liveIndex_] == c) W().live[c->liveIndex_] = nullptr;
+  auto& list = go->components_;
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->get() == c) {
+      auto doomed = std::move(*it);
+      list.erase(it);
+      break;
+    }
+  }
+}
+
+void World::ProcessDestroys(bool all) {
+  double now = Time::timeAsDouble();
+  auto& delayed = W().delayed;
+  for (size_t i = 0; i < delayed.size();) {
+    if (all || delayed[i].due <= now) {
+      W().pendingDestroy.push_back(delayed[i].id);
+      delayed.erase(delayed.begin() + static_cast<long>(i));
+    } else {
+      ++i;
+    }
+  }
+  // Destroys requested by OnDestroy callbacks are handled in the same pass.
+  while (!W().pendingDestroy.empty()) {
+    auto batch = std::move(W().pendingDestroy);
+    W().pendingDestroy.clear();
+    for (ObjectId id : batch) DestroyNow(Object::Find(id));
+  }
+}
+
+void World::ForEachLive(const std::function<void(Component*)>& fn) {
+  auto& live = W().live;
+  for (size_t i = 0; i < live.size(); ++i) {
+    Component* c = live[i];
+    if (c && !c->destroying_) fn(c);
+  }
+}
+
+void World::Compact() {
+  auto& live = W().live;
+  size_t out = 0;
+  for (size_t i = 0; i < live.size(); ++i) {
+    if (!live[i]) continue;
+    live[i]->liveIndex_ = out;
+    live[out++] = live[i];
+  }
+  live.resize(out);
+  auto& owned = W().owned;
+  auto& objects = W().objects;
+  out = 0;
+  for (size_t i = 0; i < owned.size(); ++i) {
+    if (!owned[i]) continue;
+    owned[i]->worldIndex_ = out;
+    objects[out] = owned[i].get();
+    owned[out++] = std::move(owned[i]);
+  }
+  owned.resize(out);
+  objects.resize(out);
+}
+
+void World::DestroyAll() {
+  W().delayed.clear();
+  W().pendingDestroy.clear();
+  for (size_t i = 0; i < W().objects.size(); ++i) {
+    GameObject* go = W().objects[i];
+    if (go && !go->transform_->parent()) DestroyNow(go);
+  }
+  Compact();
+}
+
+void World::MoveToScene(GameObject* go, Scene* scene) {
+  go->scene_ = scene;
+  for (Transform* child : go->transform()->children()) MoveToScene(child->gameObject(), scene);
+}
+
+void World::BeginBatch() { ++W().batchDepth; }
+
+void World::EndBatch() {
+  if (--W().batchDepth > 0) return;
+  auto roots = std::move(W().batchRoots);
+  W().batchRoots.clear();
+  // Everything built in the batch wakes now, parents before children, in creation order.
+  for (GameObject* go : roots) go->activeInHierarchy_ = false;
+  for (GameObject* go : roots) {
+    Handle<GameObject> h(go);
+    if (!h || go->transform_->parent()) continue;
+    go->RefreshActive(true);
+  }
+  for (GameObject* go : roots) {
+    Handle<GameObject> h(go);
+    if (!h) continue;
+    Transform* parent = go->transform_->parent();
+    if (parent && !go->activeInHierarchy_) {
+      bool contained = std::find(roots.begin(), roots.end(), parent->gameObject()) != roots.end();
+      if (!contained) go->RefreshActive(parent->gameObject()->activeInHierarchy());
+    }
+  }
+}
+
+// ---- Object statics ----------------------------------------------------------------------------
+
+void Object::Destroy(Object* object, float delay) { World::ScheduleDestroy(object, delay); }
+
+void Object::DestroyImmediate(Object* object) { World::DestroyNow(object); }
+
+void Object::DontDestroyOnLoad(Object* object) {
+  GameObject* go = dynamic_cast<GameObject*>(object);
+  if (!go) {
+    if (auto* c = dynamic_cast<Component*>(object)) go = c->gameObject();
+  }
+  if (!go) return;
+  if (go->transform()->parent()) {
+    Debug::LogWarning("[Engine] DontDestroyOnLoad only works for root objects");
+    return;
+  }
+  World::MoveToScene(go, SceneManager::DontDestroyOnLoadScene());
+}
+
+}  // namespace engine

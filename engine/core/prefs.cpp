@@ -1,0 +1,158 @@
+#include "engine/core/prefs.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+using Value = std::variant<int, float, std::string>;
+
+struct PrefsState {
+  bool loaded = false;
+  bool dirty = false;
+  std::map<std::string, Value, std::less<>> values;
+};
+
+PrefsState& P() {
+  static PrefsState p;
+  return p;
+}
+
+std::filesystem::path FilePath() { return Application::persistentDataPath() / "prefs.json"; }
+
+void SetAside(const std::filesystem::path& path) {
+  std::error_code ec;
+  auto aside = path;
+  aside += ".corrupt";
+  std::filesystem::rename(path, aside, ec);
+  if (ec) Debug::LogError("[Prefs] cannot set the corrupt preferences aside: " + ec.message());
+}
+
+void EnsureLoaded() {
+  auto& p = P();
+  if (p.loaded) return;
+  p.loaded = true;
+  p.values.clear();
+  auto path = FilePath();
+  std::ifstream in(path);
+  if (!in) return;
+  std::stringstream text;
+  text << in.rdbuf();
+  nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    Debug::LogError("[Prefs] the preferences file is corrupt; starting with empty preferences");
+    SetAside(path);
+    return;
+  }
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const auto& v = it.value();
+    if (v.is_object() && v.contains("i") && v["i"].is_number_integer()) {
+      p.values[it.key()] = v["i"].get<int>();
+    } else if (v.is_object() && v.contains("f") && v["f"].is_number()) {
+      p.values[it.key()] = v["f"].get<float>();
+    } else if (v.is_object() && v.contains("s") && v["s"].is_string()) {
+      p.values[it.key()] = v["s"].get<std::string>();
+    } else {
+      Debug::LogWarning("[Prefs] ignoring a malformed value for \"" + it.key() + "\"");
+    }
+  }
+}
+
+void Put(std::string_view key, Value v) {
+  EnsureLoaded();
+  P().values[std::string(key)] = std::move(v);
+  P().dirty = true;
+}
+
+template <class T>
+const T* Get(std::string_view key) {
+  EnsureLoaded();
+  auto it = P().values.find(key);
+  if (it == P().values.end()) return nullptr;
+  return std::get_if<T>(&it->second);
+}
+
+}  // namespace
+
+void Prefs::SetInt(std::string_view key, int value) { Put(key, value); }
+int Prefs::GetInt(std::string_view key, int defaultValue) {
+  const int* v = Get<int>(key);
+  return v ? *v : defaultValue;
+}
+void Prefs::SetFloat(std::string_view key, float value) { Put(key, value); }
+float Prefs::GetFloat(std::string_view key, float defaultValue) {
+  const float* v = Get<float>(key);
+  return v ? *v : defaultValue;
+}
+void Prefs::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
+  const std::string* v = Get<std::string>(key);
+  return v ? *v : std::string(defaultValue);
+}
+bool Prefs::HasKey(std::string_view key) {
+  EnsureLoaded();
+  return P().values.find(key) != P().values.end();
+}
+void Prefs::DeleteKey(std::string_view key) {
+  EnsureLoaded();
+  auto it = P().values.find(key);
+  if (it != P().values.end()) {
+    P().values.erase(it);
+    P().dirty = true;
+  }
+}
+void Prefs::DeleteAll() {
+  EnsureLoaded();
+  P().values.clear();
+  P().dirty = true;
+}
+
+bool Prefs::Save() {
+  auto& p = P();
+  if (!p.loaded || !p.dirty) return true;
+  nlohmann::json j = nlohmann::json::object();
+  for (auto& [key, value] : p.values) {
+    if (auto* i = std::get_if<int>(&value)) j[key] = {{"i", *i}};
+    else if (auto* f = std::get_if<float>(&value)) j[key] = {{"f", *f}};
+    else j[key] = {{"s", std::get<std::string>(value)}};
+  }
+  auto path = FilePath();
+  auto temp = path;
+  temp += ".tmp";
+  {
+    std::ofstream out(temp, std::ios::trunc);
+    out << j.dump();
+    out.flush();
+    if (!out) {
+      Debug::LogError("[Prefs] cannot write the preferences file " + temp.string());
+      std::error_code ec;
+      std::filesystem::remove(temp, ec);
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    Debug::LogError("[Prefs] cannot replace the preferences file: " + ec.message());
+    return false;
+  }
+  p.dirty = false;
+  return true;
+}
+
+void Prefs::Reload() {
+  P().loaded = false;
+  P().dirty = false;
+  P().values.clear();
+}
+
+}  // namespace engine
