@@ -5,6 +5,7 @@
 // or fixed step while the component is enabled on an active object; OnDisable and OnDestroy on the
 // way out. Destroy takes effect at the end of the frame.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -63,12 +64,14 @@ class Component : public Object {
   // Declares the fields that data files set and Instantiate copies.
   virtual void VisitFields(FieldVisitor&) {}
 
+  // The frame loop stops calling Update, LateUpdate and FixedUpdate on components that do not
+  // override them (the base versions mark the component). Overrides must not call these bases.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void FixedUpdate() {}
+  virtual void Update() { skip_ |= kSkipUpdate; }
+  virtual void LateUpdate() { skip_ |= kSkipLateUpdate; }
+  virtual void FixedUpdate() { skip_ |= kSkipFixedUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool) {}
@@ -91,6 +94,13 @@ class Component : public Object {
   bool live_ = false;  // OnEnable delivered and OnDisable not yet
   bool destroying_ = false;
   size_t liveIndex_ = 0;
+
+ public:
+  static constexpr uint8_t kSkipUpdate = 1, kSkipLateUpdate = 2, kSkipFixedUpdate = 4;
+  uint8_t skipMask() const { return skip_; }
+
+ private:
+  uint8_t skip_ = 0;
 };
 
 }  // namespace engine

@@ -37,6 +37,9 @@ LoopState& L() {
 
 void RunHooks(FramePhase phase) {
   // Copy: a hook may add or remove hooks.
+  bool any = false;
+  for (auto& h : L().hooks) any = any || h.phase == phase;
+  if (!any) return;
   std::vector<std::function<void()>> fns;
   for (auto& h : L().hooks) {
     if (h.phase == phase) fns.push_back(h.fn);
@@ -52,22 +55,25 @@ void RunHooks(FramePhase phase) {
 
 // Calls `method` on every live component that is enabled on an active object. Components that
 // join during the walk wait for the next frame.
-void CallLive(void (Component::*method)(), const char* what, bool needStarted) {
+template <void (Component::*Method)(), uint8_t Skip>
+void CallLive(const char* what) {
   auto& live = World::liveComponents();
   size_t count = live.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = live[i];
-    if (!c || !c->isActiveAndEnabled()) continue;
-    if (needStarted && !c->started()) continue;
-    World::SafeCall(c, what, method);
+    if (!c || (c->skipMask() & Skip) || !c->isActiveAndEnabled() || !c->started()) continue;
+    try {
+      (c->*Method)();
+    } catch (...) {
+      World::ReportException(c, what);
+    }
   }
 }
 
 // Start runs once for every component that became live, before its first Update.
 void RunStarts() {
-  auto& live = World::liveComponents();
-  for (size_t i = 0; i < live.size(); ++i) {
-    Component* c = live[i];
+  for (ObjectId id : World::TakePendingStarts()) {
+    auto* c = static_cast<Component*>(Object::Find(id));
     if (!c || !c->isActiveAndEnabled() || c->started()) continue;
     World::MarkStarted(c);
     World::SafeCall(c, "Start", &Component::Start);
@@ -96,17 +102,17 @@ void Engine::Step(float dt) {
     t.fixedAccumulator -= t.fixedDeltaTime;
     t.fixedTime += t.fixedDeltaTime;
     t.inFixedStep = true;
-    CallLive(&Component::FixedUpdate, "FixedUpdate", true);
+    CallLive<&Component::FixedUpdate, Component::kSkipFixedUpdate>("FixedUpdate");
     RunHooks(FramePhase::FixedUpdate);
     t.inFixedStep = false;
   }
 
   RunHooks(FramePhase::EarlyUpdate);
-  CallLive(&Component::Update, "Update", true);
+  CallLive<&Component::Update, Component::kSkipUpdate>("Update");
   Invokes::RunDue();
   Routines::ResumeUpdatePhase();
   RunHooks(FramePhase::Update);
-  CallLive(&Component::LateUpdate, "LateUpdate", true);
+  CallLive<&Component::LateUpdate, Component::kSkipLateUpdate>("LateUpdate");
   RunHooks(FramePhase::LateUpdate);
   RunHooks(FramePhase::Render);
   Routines::ResumeEndOfFramePhase();

@@ -22,6 +22,8 @@ struct WorldState {
     double due;
   };
   std::vector<Delayed> delayed;
+  std::vector<ObjectId> pendingStart;  // became live, Start not yet run
+  bool holes = false;                  // `owned` or `live` hold nulls
   int batchDepth = 0;
   std::vector<GameObject*> batchRoots;
 };
@@ -74,7 +76,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
   old->parent_ = nullptr;
   old->children_.clear();
   transform_ = replacement.get();
-  if (old->liveIndex_ < W().live.size() && W().live[old->liveIndex_] == old) W().live[old->liveIndex_] = nullptr;
+  if (old->liveIndex_ < W().live.size() && W().live[old->liveIndex_] == old) W().live[old->liveIndex_] = nullptr, W().holes = true;
   components_[0] = std::move(replacement);
   if (activeInHierarchy_ && W().batchDepth == 0) World::ComponentAwake(transform_);
 }
@@ -212,6 +214,7 @@ void World::ComponentAwake(Component* c) {
 
 void World::ComponentEnable(Component* c) {
   c->live_ = true;
+  if (!c->started_) W().pendingStart.push_back(c->id());
   SafeCall(c, "OnEnable", &Component::OnEnable);
 }
 
@@ -264,6 +267,7 @@ void World::DestroyNow(Object* object) {
       GameObject* g = *it;
       for (auto& c : g->components_) {
         if (c->liveIndex_ < W().live.size() && W().live[c->liveIndex_] == c.get()) W().live[c->liveIndex_] = nullptr;
+        W().holes = true;
       }
       size_t index = g->worldIndex_;
       W().objects[index] = nullptr;
@@ -286,6 +290,7 @@ void World::DestroyNow(Object* object) {
   Invokes::CancelAll(c->id());
   if (c->awoken_) SafeCall(c, "OnDestroy", &Component::OnDestroy);
   if (c->liveIndex_ < W().live.size() && W().live[c->liveIndex_] == c) W().live[c->liveIndex_] = nullptr;
+  W().holes = true;
   auto& list = go->components_;
   for (auto it = list.begin(); it != list.end(); ++it) {
     if (it->get() == c) {
@@ -323,7 +328,11 @@ void World::ForEachLive(const std::function<void(Component*)>& fn) {
   }
 }
 
+std::vector<ObjectId> World::TakePendingStarts() { return std::exchange(W().pendingStart, {}); }
+
 void World::Compact() {
+  if (!W().holes) return;
+  W().holes = false;
   auto& live = W().live;
   size_t out = 0;
   for (size_t i = 0; i < live.size(); ++i) {

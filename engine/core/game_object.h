@@ -158,6 +158,7 @@ class World {
   static void EndBatch();
   static void SafeCall(Component* c, const char* what, void (Component::*method)());
   static void MarkStarted(Component* c) { c->started_ = true; }
+  static std::vector<ObjectId> TakePendingStarts();
   static void ReportException(Component* c, const char* what);
 };
 
