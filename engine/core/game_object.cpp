@@ -25,7 +25,7 @@ struct WorldState {
   std::vector<ObjectId> pendingStart;  // became live, Start not yet run
   bool holes = false;                  // `owned` or `live` hold nulls
   int batchDepth = 0;
-  std::vector<GameObject*> batchRoots;
+  std::vector<ObjectId> batchRoots;
 };
 
 WorldState& W() {
@@ -171,7 +171,7 @@ std::vector<Component*>& World::liveComponents() { return W().live; }
 void World::Register(std::unique_ptr<GameObject> object) {
   object->worldIndex_ = W().owned.size();
   W().objects.push_back(object.get());
-  if (W().batchDepth > 0) W().batchRoots.push_back(object.get());
+  if (W().batchDepth > 0) W().batchRoots.push_back(object->id());
   W().owned.push_back(std::move(object));
 }
 
@@ -373,21 +373,23 @@ void World::BeginBatch() { ++W().batchDepth; }
 
 void World::EndBatch() {
   if (--W().batchDepth > 0) return;
-  auto roots = std::move(W().batchRoots);
+  auto ids = std::move(W().batchRoots);
   W().batchRoots.clear();
   // Everything built in the batch wakes now, parents before children, in creation order.
-  for (GameObject* go : roots) go->activeInHierarchy_ = false;
-  for (GameObject* go : roots) {
-    Handle<GameObject> h(go);
-    if (!h || go->transform_->parent()) continue;
+  for (ObjectId id : ids) {
+    if (auto* go = dynamic_cast<GameObject*>(Object::Find(id))) go->activeInHierarchy_ = false;
+  }
+  for (ObjectId id : ids) {
+    auto* go = dynamic_cast<GameObject*>(Object::Find(id));
+    if (!go || go->transform_->parent()) continue;
     go->RefreshActive(true);
   }
-  for (GameObject* go : roots) {
-    Handle<GameObject> h(go);
-    if (!h) continue;
+  for (ObjectId id : ids) {
+    auto* go = dynamic_cast<GameObject*>(Object::Find(id));
+    if (!go) continue;
     Transform* parent = go->transform_->parent();
     if (parent && !go->activeInHierarchy_) {
-      bool contained = std::find(roots.begin(), roots.end(), parent->gameObject()) != roots.end();
+      bool contained = std::find(ids.begin(), ids.end(), parent->gameObject()->id()) != ids.end();
       if (!contained) go->RefreshActive(parent->gameObject()->activeInHierarchy());
     }
   }

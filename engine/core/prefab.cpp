@@ -54,7 +54,7 @@ class Builder {
     if (!node.is_object()) throw FieldError(path + ": expected an object");
     std::string name = node.value("name", std::string("GameObject"));
     GameObject* go = GameObject::Create(name, nullptr);
-    created_.push_back(go);
+    created_.push_back(go->id());
     if (parent) go->transform()->SetParent(parent, false);
     if (auto it = node.find("id"); it != node.end()) refs_.Bind(it->get<std::string>(), go);
     if (auto it = node.find("tag"); it != node.end()) go->SetTag(it->get<std::string>());
@@ -118,14 +118,7 @@ class Builder {
 
   void Fail(const std::string& message) {
     Debug::LogError("[Data] " + file_ + ": " + message);
-    for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
-      Handle<GameObject> h(*it);
-      if (h && !(*it)->transform()->parent()) World::DestroyNow(*it);
-    }
-    for (GameObject* go : created_) {
-      Handle<GameObject> h(go);
-      if (h) World::DestroyNow(go);
-    }
+    for (ObjectId id : created_) World::DestroyNow(Object::Find(id));
   }
 
   RefContext& refs() { return refs_; }
@@ -138,7 +131,7 @@ class Builder {
   };
   std::string file_;
   RefContext refs_;
-  std::vector<GameObject*> created_;
+  std::vector<ObjectId> created_;
   std::vector<Pending> pending_;
 };
 
@@ -250,8 +243,9 @@ GameObject* Prefabs::Build(const Json& object, Transform* parent, std::string_vi
     World::EndBatch();
     return nullptr;
   }
+  ObjectId rootId = root->id();
   World::EndBatch();
-  return Handle<GameObject>(root).get();
+  return dynamic_cast<GameObject*>(Object::Find(rootId));
 }
 
 bool Prefabs::BuildScene(const Json& file, std::string_view fileName) {
