@@ -59,7 +59,8 @@ void Invokes::RunDue() {
     if (!p.cancelled && p.due <= now) due.emplace_back(p.due, p.seq);
   }
   std::sort(due.begin(), due.end());
-  for (auto [when, seq] : due) {
+  for (const auto& entry : due) {
+    uint64_t seq = entry.second;
     auto& l = List();
     auto it = std::find_if(l.begin(), l.end(), [&](const Pending& p) { return p.seq == seq; });
     if (it == l.end() || it->cancelled) continue;
