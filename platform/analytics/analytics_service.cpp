@@ -1,0 +1,299 @@
+#include "platform/analytics/analytics_service.h"
+
+#include <condition_variable>
+#include <deque>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/main_thread.h"
+
+namespace platform {
+
+const char* ToString(DependencyStatus status) {
+  switch (status) {
+    case DependencyStatus::Available: return "Available";
+    case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
+    case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
+    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
+    case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
+    case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
+    case DependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
+    case DependencyStatus::UnavailableOther: return "UnavailableOther";
+  }
+  return "UnavailableOther";
+}
+
+// One thread that runs the service's answers in order, each after the scripted latency.
+struct AnalyticsService::Worker {
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::condition_variable idle;
+  std::deque<std::function<void()>> tasks;
+  bool busy = false;
+  bool stopping = false;
+  std::thread thread;
+
+  Worker() : thread([this] { Loop(); }) {}
+  ~Worker() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    wake.notify_all();
+    thread.join();
+  }
+  void Push(std::function<void()> task) {
+    {
+      std::lock_guard lock(mutex);
+      tasks.push_back(std::move(task));
+    }
+    wake.notify_one();
+  }
+  void WaitIdle() {
+    std::unique_lock lock(mutex);
+    idle.wait(lock, [&] { return tasks.empty() && !busy; });
+  }
+  void Loop() {
+    for (;;) {
+      std::function<void()> task;
+      {
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [&] { return stopping || !tasks.empty(); });
+        if (tasks.empty()) return;  // stopping with nothing left
+        task = std::move(tasks.front());
+        tasks.pop_front();
+        busy = true;
+      }
+      try {
+        task();
+      } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("[Analytics] a callback failed: ") + e.what());
+      }
+      {
+        std::lock_guard lock(mutex);
+        busy = false;
+      }
+      idle.notify_all();
+    }
+  }
+};
+
+namespace {
+
+std::map<std::string, std::string> ReadMap(const std::filesystem::path& path, bool& ok) {
+  std::map<std::string, std::string> out;
+  ok = true;
+  std::ifstream in(path);
+  if (!in) return out;
+  std::stringstream text;
+  text << in.rdbuf();
+  auto j = nlohmann::json::parse(text.str(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    ok = false;
+    return out;
+  }
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (it->is_string()) out[it.key()] = it->get<std::string>();
+    else if (it->is_number_integer()) out[it.key()] = std::to_string(it->get<long long>());
+    else if (it->is_number() || it->is_boolean()) out[it.key()] = it->dump();
+  }
+  return out;
+}
+
+void WriteMap(const std::filesystem::path& path, const std::map<std::string, std::string>& values) {
+  nlohmann::json j = nlohmann::json::object();
+  for (auto& [k, v] : values) j[k] = v;
+  auto temp = path;
+  temp += ".tmp";
+  {
+    std::ofstream out(temp, std::ios::trunc);
+    out << j.dump(2);
+    if (!out) {
+      engine::Debug::LogError("[Analytics] cannot write " + temp.string());
+      return;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) engine::Debug::LogError("[Analytics] cannot replace " + path.string() + ": " + ec.message());
+}
+
+}  // namespace
+
+AnalyticsService& AnalyticsService::Instance() {
+  static AnalyticsService service;
+  return service;
+}
+
+AnalyticsService::AnalyticsService() = default;
+
+AnalyticsService::~AnalyticsService() { worker_.reset(); }
+
+void AnalyticsService::Run(std::function<void()> task) {
+  std::chrono::milliseconds latency;
+  bool onMain;
+  {
+    std::lock_guard lock(mutex_);
+    latency = script_.latency;
+    onMain = script_.answerOnMainThread;
+    if (!worker_) worker_ = std::make_unique<Worker>();
+  }
+  worker_->Push([latency, onMain, task = std::move(task)]() mutable {
+    if (latency.count() > 0) std::this_thread::sleep_for(latency);
+    if (onMain) {
+      engine::MainThread::Post(std::move(task));
+    } else {
+      task();
+    }
+  });
+}
+
+void AnalyticsService::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
+  DependencyStatus status;
+  {
+    std::lock_guard lock(mutex_);
+    status = script_.dependency;
+  }
+  Run([status, done = std::move(done)] {
+    if (done) done(status);
+  });
+}
+
+void AnalyticsService::SetDefaults(const std::map<std::string, int64_t>& defaults) {
+  std::lock_guard lock(mutex_);
+  for (auto& [k, v] : defaults) defaults_[k] = std::to_string(v);
+}
+
+void AnalyticsService::Fetch(std::chrono::seconds cacheAge, std::function<void()> done) {
+  (void)cacheAge;  // the stand-in always asks its server
+  Run([this, done = std::move(done)] {
+    {
+      std::lock_guard lock(mutex_);
+      ++fetchCount_;
+      if (!folder_.empty()) {
+        auto path = folder_ / "remote_config.json";
+        if (!std::filesystem::exists(path)) WriteMap(path, defaults_);
+        bool ok = true;
+        auto values = ReadMap(path, ok);
+        if (!ok) engine::Debug::LogError("[Analytics] " + path.string() + " is not a JSON object; the fetch fails");
+        script_.remote = values;
+        script_.fetchSucceeds = ok;
+      }
+      if (script_.fetchSucceeds) {
+        fetched_ = script_.remote;
+        hasFetched_ = true;
+        lastFetch_ = LastFetchStatus::Success;
+      } else {
+        lastFetch_ = LastFetchStatus::Failure;
+      }
+    }
+    if (done) done();
+  });
+}
+
+void AnalyticsService::Activate(std::function<void(bool)> done) {
+  Run([this, done = std::move(done)] {
+    bool changed = false;
+    {
+      std::lock_guard lock(mutex_);
+      if (hasFetched_) {
+        changed = active_ != fetched_;
+        active_ = fetched_;
+        hasFetched_ = false;
+        Persist();
+      }
+    }
+    if (done) done(changed);
+  });
+}
+
+LastFetchStatus AnalyticsService::lastFetchStatus() const {
+  std::lock_guard lock(mutex_);
+  return lastFetch_;
+}
+
+std::string AnalyticsService::GetValue(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  if (auto it = active_.find(key); it != active_.end()) return it->second;
+  if (auto it = defaults_.find(key); it != defaults_.end()) return it->second;
+  return "";
+}
+
+void AnalyticsService::LogEvent(const std::string& name, std::vector<AnalyticsParameter> parameters) {
+  std::lock_guard lock(mutex_);
+  if (!folder_.empty()) {
+    nlohmann::ordered_json line;
+    line["event"] = name;
+    nlohmann::ordered_json params = nlohmann::ordered_json::object();
+    for (auto& p : parameters) {
+      if (auto* s = std::get_if<std::string>(&p.value)) params[p.name] = *s;
+      else params[p.name] = std::get<double>(p.value);
+    }
+    line["parameters"] = std::move(params);
+    std::ofstream out(folder_ / "analytics_events.jsonl", std::ios::app);
+    out << line.dump() << '\n';
+  }
+  events_.push_back({name, std::move(parameters)});
+}
+
+void AnalyticsService::SetScript(Script script) {
+  std::lock_guard lock(mutex_);
+  script_ = std::move(script);
+}
+
+void AnalyticsService::UseDataFolder(std::filesystem::path folder) {
+  std::lock_guard lock(mutex_);
+  folder_ = std::move(folder);
+  bool ok = true;
+  auto stored = ReadMap(folder_ / "remote_config_active.json", ok);
+  if (!ok) engine::Debug::LogError("[Analytics] the stored remote configuration is corrupt; ignoring it");
+  active_ = stored;
+}
+
+void AnalyticsService::Persist() const {
+  if (!folder_.empty()) WriteMap(folder_ / "remote_config_active.json", active_);
+}
+
+std::vector<LoggedEvent> AnalyticsService::events() const {
+  std::lock_guard lock(mutex_);
+  return events_;
+}
+
+int AnalyticsService::fetchCount() const {
+  std::lock_guard lock(mutex_);
+  return fetchCount_;
+}
+
+void AnalyticsService::WaitIdle() {
+  Worker* w;
+  {
+    std::lock_guard lock(mutex_);
+    w = worker_.get();
+  }
+  if (w) w->WaitIdle();
+}
+
+void AnalyticsService::Reset() {
+  std::unique_ptr<Worker> worker;
+  {
+    std::lock_guard lock(mutex_);
+    worker = std::move(worker_);
+  }
+  worker.reset();  // joins after the queued answers ran
+  std::lock_guard lock(mutex_);
+  script_ = Script{};
+  folder_.clear();
+  defaults_.clear();
+  fetched_.clear();
+  active_.clear();
+  hasFetched_ = false;
+  lastFetch_ = LastFetchStatus::Pending;
+  events_.clear();
+  fetchCount_ = 0;
+}
+
+}  // namespace platform
