@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/net/curl_support.h"
 
@@ -18,6 +19,8 @@ struct Pump {
 Pump& ThePump() {
   static Pump pump = [] {
     EnsureCurl();
+    // Requests move on once per frame, before the components' Update.
+    Engine::AddFrameHook(FramePhase::EarlyUpdate, &WebRequest::Update);
     return Pump{curl_multi_init(), {}};
   }();
   return pump;
