@@ -274,9 +274,10 @@ TEST_F(ObjectPoolTest, RemovePooledByNameDropsEveryMatchingPoolAfterAShortWait) 
 }
 
 TEST_F(ObjectPoolTest, SelfRecycleCountsDownInGameTime) {
-  GameObject* spark = Template("Spark");
+  // Inactive templates: an active one would count down and go back itself.
+  GameObject* spark = Template("Spark", false);
   spark->AddComponent<SelfRecycle>()->timeExist = 0;
-  GameObject* smoke = Template("Smoke");
+  GameObject* smoke = Template("Smoke", false);
   smoke->AddComponent<SelfRecycle>()->timeExist = 0.5f;
   ObjectPool::CreatePool(spark, 1);
   ObjectPool::CreatePool(smoke, 1);

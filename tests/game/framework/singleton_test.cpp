@@ -73,11 +73,12 @@ TEST_F(SingletonTest, SingletonDuplicateLosesItsWholeObjectAndInitRunsOnce) {
   GameObject* placed = GameObject::Create("Placed");
   PlacedThing* registered = placed->AddComponent<PlacedThing>();
   GameObject* other = GameObject::Create("Other");
+  engine::ObjectId otherId = other->id();
   PlacedThing* duplicate = other->AddComponent<PlacedThing>();
   EXPECT_EQ(registered->inits, 1);
   EXPECT_EQ(duplicate->inits, 0);
   engine::Engine::Step(0.016f);
-  EXPECT_EQ(Object::Find(other->id()), nullptr);
+  EXPECT_EQ(Object::Find(otherId), nullptr);
   EXPECT_EQ(PlacedThing::Instance(), registered);
   Object::DestroyImmediate(placed);
   EXPECT_EQ(PlacedThing::Instance(), nullptr);
