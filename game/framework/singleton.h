@@ -24,6 +24,28 @@ T* Live(const engine::Handle<T>& handle) {
   return p && !p->isDestroying() ? p : nullptr;
 }
 
+// A new object named after T carrying a T, which registers itself in slot; the registered one.
+template <class T>
+T* MakeOnNewObject(engine::Handle<T>& slot) {
+  engine::GameObject* go = engine::GameObject::Create(ObjectNameOf(typeid(T)));
+  T* created = go->AddComponent<T>();
+  // Inside a batch (a scene being built) Awake runs later; register at once all the same.
+  if (!Live(slot)) slot = created;
+  return Live(slot);
+}
+
+enum class Claim { Registered, AlreadyRegistered, Duplicate };
+
+// Registers self in slot when none is live there (and registering is allowed).
+template <class T>
+Claim ClaimSlot(engine::Handle<T>& slot, T* self, bool allowed = true) {
+  if (!Live(slot) && allowed) {
+    slot = self;
+    return Claim::Registered;
+  }
+  return slot.get() == self ? Claim::AlreadyRegistered : Claim::Duplicate;
+}
+
 }  // namespace singleton_detail
 
 template <class T>
@@ -32,11 +54,7 @@ class LazySingleton : public engine::Component {
   // The registered instance; made on a new object named after T when none is live.
   static T* Instance() {
     if (T* live = singleton_detail::Live(instance)) return live;
-    engine::GameObject* go = engine::GameObject::Create(singleton_detail::ObjectNameOf(typeid(T)));
-    T* created = go->AddComponent<T>();
-    // Inside a batch (a scene being built) Awake runs later; register at once all the same.
-    if (!singleton_detail::Live(instance)) instance = created;
-    return singleton_detail::Live(instance);
+    return singleton_detail::MakeOnNewObject(instance);
   }
   // The registered instance when live, else nullptr; never makes one (for teardown paths).
   static T* Existing() { return singleton_detail::Live(instance); }
@@ -46,10 +64,7 @@ class LazySingleton : public engine::Component {
 
  protected:
   virtual void RegisterInstance() {
-    T* self = static_cast<T*>(this);
-    if (!singleton_detail::Live(instance)) {
-      instance = self;
-    } else if (instance.get() != self) {
+    if (singleton_detail::ClaimSlot(instance, static_cast<T*>(this)) == singleton_detail::Claim::Duplicate) {
       engine::Object::Destroy(this);
     }
   }
@@ -72,12 +87,9 @@ class PersistentLazySingleton : public engine::Component {
       return nullptr;
     }
     if (T* live = singleton_detail::Live(instance)) return live;
-    engine::GameObject* go = engine::GameObject::Create(singleton_detail::ObjectNameOf(typeid(T)));
-    T* created = go->AddComponent<T>();
-    if (!singleton_detail::Live(instance)) instance = created;
-    T* live = singleton_detail::Live(instance);
-    if (live) engine::Object::DontDestroyOnLoad(live->gameObject());
-    return live;
+    T* made = singleton_detail::MakeOnNewObject(instance);
+    if (made) engine::Object::DontDestroyOnLoad(made->gameObject());
+    return made;
   }
   static T* Existing() { return singleton_detail::Live(instance); }
   static bool singletonWasDestroyed() { return singletonDestroyed; }
@@ -87,10 +99,7 @@ class PersistentLazySingleton : public engine::Component {
 
  protected:
   virtual void RegisterInstance() {
-    T* self = static_cast<T*>(this);
-    if (!singleton_detail::Live(instance) && !singletonDestroyed) {
-      instance = self;
-    } else if (instance.get() != self) {
+    if (singleton_detail::ClaimSlot(instance, static_cast<T*>(this), !singletonDestroyed) == singleton_detail::Claim::Duplicate) {
       engine::Object::Destroy(this);
     }
   }
@@ -117,12 +126,15 @@ class Singleton : public engine::Component {
 
  protected:
   virtual void RegisterInstance() {
-    T* self = static_cast<T*>(this);
-    if (!singleton_detail::Live(instance)) {
-      instance = self;
-      InitInstance();
-    } else if (instance.get() != self) {
-      engine::Object::Destroy(gameObject());
+    switch (singleton_detail::ClaimSlot(instance, static_cast<T*>(this))) {
+      case singleton_detail::Claim::Registered:
+        InitInstance();
+        break;
+      case singleton_detail::Claim::Duplicate:
+        engine::Object::Destroy(gameObject());
+        break;
+      case singleton_detail::Claim::AlreadyRegistered:
+        break;
     }
   }
   // Runs once, right after the first instance registered.

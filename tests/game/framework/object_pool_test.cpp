@@ -43,6 +43,22 @@ class ObjectPoolTest : public engine::testing::EngineTest {
     return go;
   }
   static bool Alive(engine::ObjectId id) { return Object::Find(id) != nullptr; }
+
+  // Two pooled templates, "Row" and "Cell", with copies of each handed out.
+  struct Scene {
+    GameObject* row;
+    GameObject* cell;
+    std::vector<GameObject*> rows;
+    std::vector<GameObject*> cells;
+  };
+  static Scene RowsAndCells(int rows, int cells) {
+    Scene s{Template("Row"), Template("Cell"), {}, {}};
+    ObjectPool::CreatePool(s.row, 0);
+    ObjectPool::CreatePool(s.cell, 0);
+    for (int i = 0; i < rows; ++i) s.rows.push_back(ObjectPool::Spawn(s.row));
+    for (int i = 0; i < cells; ++i) s.cells.push_back(ObjectPool::Spawn(s.cell));
+    return s;
+  }
 };
 
 TEST_F(ObjectPoolTest, TheFirstUseFindsTheScenePoolOrMakesOne) {
@@ -161,45 +177,31 @@ TEST_F(ObjectPoolTest, RecyclingTwice) {
 }
 
 TEST_F(ObjectPoolTest, RecycleAllTakesBackOneTemplateOrEverything) {
-  GameObject* row = Template("Row");
-  GameObject* cell = Template("Cell");
-  ObjectPool::CreatePool(row, 0);
-  ObjectPool::CreatePool(cell, 0);
-  GameObject* r1 = ObjectPool::Spawn(row);
-  GameObject* r2 = ObjectPool::Spawn(row);
-  GameObject* c1 = ObjectPool::Spawn(cell);
-  ObjectPool::RecycleAll(row);
-  EXPECT_EQ(ObjectPool::CountPooled(row), 2);
-  EXPECT_FALSE(r1->activeSelf());
-  EXPECT_FALSE(r2->activeSelf());
-  EXPECT_TRUE(c1->activeSelf());
-  ObjectPool::Spawn(row);
+  Scene s = RowsAndCells(2, 1);
+  ObjectPool::RecycleAll(s.row);
+  EXPECT_EQ(ObjectPool::CountPooled(s.row), 2);
+  EXPECT_FALSE(s.rows[0]->activeSelf());
+  EXPECT_FALSE(s.rows[1]->activeSelf());
+  EXPECT_TRUE(s.cells[0]->activeSelf());
+  ObjectPool::Spawn(s.row);
   ObjectPool::RecycleAll();
   EXPECT_EQ(ObjectPool::CountAllPooled(), 3);
-  EXPECT_EQ(ObjectPool::CountSpawned(row) + ObjectPool::CountSpawned(cell), 0);
+  EXPECT_EQ(ObjectPool::CountSpawned(s.row) + ObjectPool::CountSpawned(s.cell), 0);
 }
 
 TEST_F(ObjectPoolTest, RecycleAllCopesWithCopiesThatRecycleOthersOrDie) {
-  GameObject* row = Template("Row");
-  GameObject* cell = Template("Cell");
-  ObjectPool::CreatePool(row, 0);
-  ObjectPool::CreatePool(cell, 0);
-  GameObject* r1 = ObjectPool::Spawn(row);
-  GameObject* r2 = ObjectPool::Spawn(row);
-  GameObject* dead = ObjectPool::Spawn(row);
-  ObjectPool::Spawn(cell);
-  ObjectPool::Spawn(cell);
-  Object::DestroyImmediate(dead);
+  Scene s = RowsAndCells(3, 2);
+  Object::DestroyImmediate(s.rows[2]);
   // A row's OnDisable returns every cell, as a container emptying itself would.
-  PoolMarker::onDisable = [cell](PoolMarker* m) {
+  PoolMarker::onDisable = [cell = s.cell](PoolMarker* m) {
     if (m->gameObject()->name() == "Row(Clone)") ObjectPool::RecycleAll(cell);
   };
-  ObjectPool::RecycleAll(row);
-  EXPECT_FALSE(r1->activeSelf());
-  EXPECT_FALSE(r2->activeSelf());
-  EXPECT_EQ(ObjectPool::CountPooled(row), 2);
-  EXPECT_EQ(ObjectPool::CountPooled(cell), 2);
-  EXPECT_EQ(ObjectPool::CountSpawned(row), 0);
+  ObjectPool::RecycleAll(s.row);
+  EXPECT_FALSE(s.rows[0]->activeSelf());
+  EXPECT_FALSE(s.rows[1]->activeSelf());
+  EXPECT_EQ(ObjectPool::CountPooled(s.row), 2);
+  EXPECT_EQ(ObjectPool::CountPooled(s.cell), 2);
+  EXPECT_EQ(ObjectPool::CountSpawned(s.row), 0);
 }
 
 TEST_F(ObjectPoolTest, ComponentFormsMapBackToTheComponent) {
