@@ -78,6 +78,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0, ps.z != 0 ? worldScale.z / ps.z : 0};
   }
   go->RefreshActive(parent_ ? parent_->gameObject()->activeInHierarchy() : true);
+  OnParentChanged(worldPositionStays);
 }
 
 Transform* Transform::root() {

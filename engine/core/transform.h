@@ -69,6 +69,9 @@ class Transform : public Component {
   void VisitFields(FieldVisitor& v) override;
 
  protected:
+  // Called at the end of SetParent, once the new parent is in place.
+  virtual void OnParentChanged(bool /*worldPositionStays*/) {}
+
   Vector3 localPosition_{};
   Vector3 localEuler_{};
   Vector3 localScale_{1, 1, 1};
