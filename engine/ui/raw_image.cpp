@@ -1,0 +1,15 @@
+#include "engine/ui/raw_image.h"
+
+#include "engine/core/fields.h"
+#include "engine/core/registry.h"
+
+namespace engine {
+
+ENGINE_COMPONENT(RawImage);
+
+void RawImage::VisitFields(FieldVisitor& v) {
+  Graphic::VisitFields(v);
+  v("uvRect", uvRect_);
+}
+
+}  // namespace engine
