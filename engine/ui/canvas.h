@@ -55,7 +55,8 @@ class Canvas : public Component {
   static void ForceUpdateCanvases();
   // Enabled canvases on active objects.
   static std::vector<Canvas*> allCanvases();
-  // The camera that camera canvases follow; without a source they use the default view.
+  // The camera that camera canvases follow, set by the camera facility; without a source (and
+  // after Engine::Reset) they use the default view.
   static void SetCameraViewSource(std::function<CanvasCameraView()> source);
   static CanvasCameraView cameraView();
 

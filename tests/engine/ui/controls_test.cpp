@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -111,6 +112,64 @@ TEST_F(InputFields, TypingWhileFocusedAndEndingTheEdit) {
   field->SetTextWithoutNotify("");
   EXPECT_TRUE(placeholder->enabled());
   EXPECT_EQ(changes.size(), 3u);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+class TextSize : public testing::EngineTest {};
+
+TEST_F(TextSize, PreferredSizeCountsShownCharactersAndLines) {
+  struct Case {
+    const char* text;
+    bool rich;
+    float width, height;  // at font size 20: 10 per character, 24 per line
+  };
+  const Case cases[] = {
+      {"LEVEL 1", true, 70, 24},
+      {"<color=#808080>ab</color>", true, 20, 24},
+      {"<color=#808080>ab</color>", false, 250, 24},
+      {"a<b", true, 30, 24},
+      {"a\nbcd", true, 30, 48},
+      {"\xC3\xA9t\xC3\xA9", true, 30, 24},
+      {"", true, 0, 0},
+  };
+  GameObject* go = GameObject::CreateWith<RectTransform>("label");
+  auto* text = go->AddComponent<Text>();
+  text->SetFontSize(20);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    text->SetText(c.text);
+    text->SetSupportRichText(c.rich);
+    EXPECT_FLOAT_EQ(text->preferredWidth(), c.width);
+    EXPECT_FLOAT_EQ(text->preferredHeight(), c.height);
+  }
+}
+
+class CanvasGroups : public testing::EngineTest {};
+
+TEST_F(CanvasGroups, NestedGroupsCombineUpToOneThatIgnoresItsParents) {
+  GameObject* outer = GameObject::CreateWith<RectTransform>("outer");
+  GameObject* middle = GameObject::CreateWith<RectTransform>("middle", outer->transform());
+  GameObject* inner = GameObject::CreateWith<RectTransform>("inner", middle->transform());
+  auto* a = outer->AddComponent<CanvasGroup>();
+  auto* b = middle->AddComponent<CanvasGroup>();
+  a->SetAlpha(0.5f);
+  b->SetAlpha(0.5f);
+  a->SetInteractable(false);
+  EXPECT_FLOAT_EQ(CanvasGroup::GroupAlpha(inner->transform()), 0.25f);
+  EXPECT_FALSE(CanvasGroup::AllowsInteraction(inner->transform()));
+  b->SetIgnoreParentGroups(true);
+  EXPECT_FLOAT_EQ(CanvasGroup::GroupAlpha(inner->transform()), 0.5f);
+  EXPECT_TRUE(CanvasGroup::AllowsInteraction(inner->transform()));
+  b->SetEnabled(false);
+  EXPECT_FLOAT_EQ(CanvasGroup::GroupAlpha(inner->transform()), 0.5f);
+  EXPECT_FALSE(CanvasGroup::AllowsInteraction(inner->transform()));
+  b->SetAlpha(7);
+  EXPECT_FLOAT_EQ(b->alpha(), 1);
 }
 
 }  // namespace
