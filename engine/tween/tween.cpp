@@ -31,23 +31,28 @@ struct SeqItem {
   bool done = false;  // reached in the current cycle
 };
 
+// The fields read every frame come first, so a running tween touches few cache lines.
 struct Record {
   uint32_t serial = 0;
   Kind kind = Kind::Tweener;
-  detail::TweenSettings s;
   bool dead = false;
   bool started = false;
+  bool sealed = false;
   uint32_t parent = kNone;
   double elapsed = 0;
-
-  detail::TweenerSpec spec;
+  ObjectId target;
+  int width = 1;
+  float duration = 0;
   float from[4] = {0, 0, 0, 0};
   float delta[4] = {0, 0, 0, 0};
+  detail::TweenSetter set;
+  detail::TweenSettings s;
+
+  detail::TweenerSpec spec;  // the rest of the tweener's description (getter, end value, shake)
   std::vector<Vector2> shakePoints;
 
   std::vector<SeqItem> items;
   double seqDuration = 0;
-  bool sealed = false;
   long long cycle = -1;
   double pos = 0;
 
@@ -60,6 +65,8 @@ struct Manager {
   std::vector<uint32_t> active;  // top-level tweens (and not yet placed children) in creation order
   uint32_t nextSerial = 1;
   bool inUpdate = false;
+  bool anyDead = false;  // something to compact
+  size_t liveAfterCompact = 0;
   std::mt19937 rng{kShakeSeed};
 };
 
@@ -109,13 +116,14 @@ TweenId Add(std::unique_ptr<Record> r) {
 
 void MarkDead(Record& r) {
   r.dead = true;
+  M().anyDead = true;
   for (auto& item : r.items) {
     if (Record* c = item.isCallback ? nullptr : At(item.child)) MarkDead(*c);
   }
 }
 
 bool TargetAlive(const Record& r) {
-  if (r.kind == Kind::Tweener) return !r.spec.target.valid() || Object::Find(r.spec.target) != nullptr;
+  if (r.kind == Kind::Tweener) return !r.target.valid() || Object::Find(r.target) != nullptr;
   for (const auto& item : r.items) {
     const Record* c = item.isCallback ? nullptr : At(item.child);
     if (c && !TargetAlive(*c)) return false;
@@ -126,7 +134,7 @@ bool TargetAlive(const Record& r) {
 double Duration(const Record& r) {
   switch (r.kind) {
     case Kind::Tweener:
-      return r.spec.duration;
+      return r.duration;
     case Kind::Sequence:
       return r.seqDuration;
     case Kind::Call:
@@ -152,13 +160,11 @@ void Fire(std::function<void()>& fn) {
   if (!fn) fn = std::move(local);
 }
 
-Object* TargetOf(const Record& r) { return r.spec.target.valid() ? Object::Find(r.spec.target) : nullptr; }
-
 void MakeShake(Record& r) {
   auto& rng = M().rng;
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   const auto& sp = r.spec;
-  int n = std::max(2, static_cast<int>(std::lround(sp.vibrato * sp.duration)));
+  int n = std::max(2, static_cast<int>(std::lround(sp.vibrato * r.duration)));
   float spread = std::clamp(sp.randomness, 0.0f, 180.0f);
   float angle = unit(rng) * 360.0f;
   r.shakePoints.assign(n, Vector2{});
@@ -170,15 +176,15 @@ void MakeShake(Record& r) {
   }
 }
 
-void Startup(Record& r) {
+void Startup(Record& r, Object* target) {
   if (r.kind != Kind::Tweener) return;
   auto& sp = r.spec;
-  sp.get(TargetOf(r), r.from);
+  sp.get(target, r.from);
   if (sp.shake) {
     MakeShake(r);
     return;
   }
-  for (int i = 0; i < sp.width; ++i) {
+  for (int i = 0; i < r.width; ++i) {
     float d = sp.to[i] - r.from[i];
     if (sp.shortestAngles) {
       d = std::fmod(d, 360.0f);
@@ -191,13 +197,13 @@ void Startup(Record& r) {
 
 bool Backward(const Record& r, long long cycle) { return r.s.loopType == LoopType::Yoyo && (cycle & 1) != 0; }
 
-void RenderTweener(Record& r, long long cycle, double local) {
-  auto& sp = r.spec;
-  double d = sp.duration;
+void RenderTweener(Record& r, Object* target, long long cycle, double local) {
+  double d = r.duration;
   double lt = d > 0 ? local / d : 1;
   if (Backward(r, cycle)) lt = 1 - lt;
   float e = EaseValue(r.s.ease, static_cast<float>(lt));
   float out[4];
+  const auto& sp = r.spec;
   if (sp.shake) {
     const auto& pts = r.shakePoints;
     int n = static_cast<int>(pts.size());
@@ -207,16 +213,16 @@ void RenderTweener(Record& r, long long cycle, double local) {
     Vector2 off = Vector2::LerpUnclamped(prev, pts[k], s - static_cast<float>(k));
     std::copy(r.from, r.from + 4, out);
     out[0] += off.x;
-    if (sp.width > 1) out[1] += off.y;
+    if (r.width > 1) out[1] += off.y;
     if (sp.snapping) {
       out[0] = std::round(out[0]);
-      if (sp.width > 1) out[1] = std::round(out[1]);
+      if (r.width > 1) out[1] = std::round(out[1]);
     }
   } else {
     double base = r.s.loopType == LoopType::Incremental ? static_cast<double>(cycle) : 0.0;
-    for (int i = 0; i < sp.width; ++i) out[i] = static_cast<float>(r.from[i] + r.delta[i] * (base + e));
+    for (int i = 0; i < r.width; ++i) out[i] = static_cast<float>(r.from[i] + r.delta[i] * (base + e));
   }
-  sp.set(TargetOf(r), out);
+  r.set(target, out);
 }
 
 Status Goto(Record& r, double elapsed, bool completeNow, bool callbacks, bool topLevel);
@@ -285,15 +291,20 @@ long long CurrentCycle(const Record& r) {
 // Shows the tween as it stands `elapsed` seconds after it was created (or, with completeNow, at
 // its end) and runs the callbacks due. Top-level tweens end when done.
 Status Goto(Record& r, double elapsed, bool completeNow, bool callbacks, bool topLevel) {
-  if (!TargetAlive(r)) return Status::Gone;
-  if (r.kind == Kind::Sequence) r.sealed = true;
+  Object* target = nullptr;
+  if (r.kind == Kind::Tweener) {
+    if (r.target.valid() && !(target = Object::Find(r.target))) return Status::Gone;
+  } else if (r.kind == Kind::Sequence) {
+    if (!TargetAlive(r)) return Status::Gone;
+    r.sealed = true;
+  }
   if (!completeNow && elapsed < r.s.delay) {
     if (!r.started) return Status::Running;
     elapsed = r.s.delay;
   }
   if (!r.started) {
     r.started = true;
-    Startup(r);
+    Startup(r, target);
     if (callbacks) Fire(r.s.onStart);
     if (r.dead) return Status::Done;
   }
@@ -321,7 +332,7 @@ Status Goto(Record& r, double elapsed, bool completeNow, bool callbacks, bool to
     cycle = c > 1e15 ? static_cast<long long>(1e15) : static_cast<long long>(c);
     local = t - c * d;
   }
-  if (r.kind == Kind::Tweener) RenderTweener(r, cycle, local);
+  if (r.kind == Kind::Tweener) RenderTweener(r, target, cycle, local);
   else if (r.kind == Kind::Sequence) RenderSequence(r, cycle, local, callbacks);
   if (r.dead) return Status::Done;
   if (callbacks) Fire(r.s.onUpdate);
@@ -368,10 +379,12 @@ void Free(uint32_t index) {
 
 void Compact() {
   auto& m = M();
+  if (!m.anyDead && m.active.size() == m.liveAfterCompact) return;
+  m.anyDead = false;
   size_t keep = 0;
   for (size_t i = 0; i < m.active.size(); ++i) {
     uint32_t index = m.active[i];
-    Record* r = At(index);
+    Record* r = m.slots[index].get();
     if (!r || r->parent != kNone) continue;
     if (r->dead) {
       Free(index);
@@ -380,6 +393,7 @@ void Compact() {
     m.active[keep++] = index;
   }
   m.active.resize(keep);
+  m.liveAfterCompact = keep;
 }
 
 void Update() {
@@ -404,6 +418,8 @@ void ResetAll() {
   m.slots.clear();
   m.freeSlots.clear();
   m.active.clear();
+  m.anyDead = false;
+  m.liveAfterCompact = 0;
   m.rng.seed(kShakeSeed);
 }
 
@@ -422,7 +438,7 @@ int KillWhere(Pred pred, bool complete) {
 }
 
 bool HasTarget(const Record& r, const Object* target) {
-  return r.kind == Kind::Tweener && target && r.spec.target == target->id();
+  return r.kind == Kind::Tweener && target && r.target == target->id();
 }
 
 }  // namespace
@@ -432,7 +448,10 @@ namespace detail {
 TweenId CreateTweener(TweenerSpec spec) {
   auto r = std::make_unique<Record>();
   r->kind = Kind::Tweener;
-  if (!(spec.duration > 0)) spec.duration = 0;
+  r->target = spec.target;
+  r->width = spec.width;
+  r->duration = spec.duration > 0 ? spec.duration : 0;
+  r->set = std::move(spec.set);
   r->spec = std::move(spec);
   return Add(std::move(r));
 }

@@ -37,10 +37,10 @@ struct TweenSettings {
   bool unscaled = false;
   int loops = 1;  // -1: forever
   LoopType loopType = LoopType::Restart;
-  std::string id;
-  std::function<void()> onStart;
   std::function<void()> onUpdate;
+  std::function<void()> onStart;
   std::function<void()> onComplete;
+  std::string id;
 };
 
 // Values travel as up to four floats; the getter and setter receive the live target (or nullptr).
