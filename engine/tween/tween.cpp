@@ -43,6 +43,7 @@ struct Record {
   ObjectId target;
   int width = 1;
   float duration = 0;
+  double invDuration = 0;
   float from[4] = {0, 0, 0, 0};
   float delta[4] = {0, 0, 0, 0};
   detail::TweenSetter set;
@@ -197,10 +198,9 @@ void Startup(Record& r, Object* target) {
 
 bool Backward(const Record& r, long long cycle) { return r.s.loopType == LoopType::Yoyo && (cycle & 1) != 0; }
 
-void RenderTweener(Record& r, Object* target, long long cycle, double local) {
-  double d = r.duration;
-  double lt = d > 0 ? local / d : 1;
-  if (Backward(r, cycle)) lt = 1 - lt;
+// `frac`: how far through the current cycle, 0 to 1.
+void RenderTweener(Record& r, Object* target, long long cycle, double frac) {
+  double lt = Backward(r, cycle) ? 1 - frac : frac;
   float e = EaseValue(r.s.ease, static_cast<float>(lt));
   float out[4];
   const auto& sp = r.spec;
@@ -267,10 +267,9 @@ void PlaySegment(Record& r, double to, bool callbacks) {
   r.pos = to;
 }
 
-void RenderSequence(Record& r, long long cycle, double local, bool callbacks) {
+void RenderSequence(Record& r, long long cycle, double frac, bool callbacks) {
   double d = r.seqDuration;
-  double lt = d > 0 ? local / d : 1;
-  if (Backward(r, cycle)) lt = 1 - lt;
+  double lt = Backward(r, cycle) ? 1 - frac : frac;
   double target = d * EaseValue(r.s.ease, static_cast<float>(lt));
   if (r.cycle < 0) BeginCycle(r, 0);
   if (cycle - r.cycle > kMaxCyclesPerStep) BeginCycle(r, cycle - 1);
@@ -313,27 +312,25 @@ Status Goto(Record& r, double elapsed, bool completeNow, bool callbacks, bool to
   bool endless = loops < 0;
   double t = elapsed - r.s.delay;
   long long cycle;
-  double local;
+  double frac = 1;
   bool done = false;
   if (completeNow) {
     cycle = endless ? CurrentCycle(r) : loops - 1;
-    local = d;
     done = true;
   } else if (d <= 0) {
     cycle = endless ? 0 : loops - 1;
-    local = d;
     done = true;
   } else if (!endless && t >= d * loops - kTimeEpsilon) {
     cycle = loops - 1;
-    local = d;
     done = true;
   } else {
-    double c = std::floor(t / d);
+    double x = t * (r.kind == Kind::Tweener ? r.invDuration : 1 / d);
+    double c = std::floor(x);
     cycle = c > 1e15 ? static_cast<long long>(1e15) : static_cast<long long>(c);
-    local = t - c * d;
+    frac = x - c;
   }
-  if (r.kind == Kind::Tweener) RenderTweener(r, target, cycle, local);
-  else if (r.kind == Kind::Sequence) RenderSequence(r, cycle, local, callbacks);
+  if (r.kind == Kind::Tweener) RenderTweener(r, target, cycle, frac);
+  else if (r.kind == Kind::Sequence) RenderSequence(r, cycle, frac, callbacks);
   if (r.dead) return Status::Done;
   if (callbacks) Fire(r.s.onUpdate);
   if (r.dead) return Status::Done;
@@ -451,6 +448,7 @@ TweenId CreateTweener(TweenerSpec spec) {
   r->target = spec.target;
   r->width = spec.width;
   r->duration = spec.duration > 0 ? spec.duration : 0;
+  r->invDuration = r->duration > 0 ? 1.0 / r->duration : 0;
   r->set = std::move(spec.set);
   r->spec = std::move(spec);
   return Add(std::move(r));
