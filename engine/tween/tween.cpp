@@ -219,8 +219,12 @@ void RenderTweener(Record& r, Object* target, long long cycle, double frac) {
       if (r.width > 1) out[1] = std::round(out[1]);
     }
   } else {
-    double base = r.s.loopType == LoopType::Incremental ? static_cast<double>(cycle) : 0.0;
-    for (int i = 0; i < r.width; ++i) out[i] = static_cast<float>(r.from[i] + r.delta[i] * (base + e));
+    if (r.s.loopType == LoopType::Incremental) {
+      double k = static_cast<double>(cycle) + e;
+      for (int i = 0; i < r.width; ++i) out[i] = static_cast<float>(r.from[i] + r.delta[i] * k);
+    } else {
+      for (int i = 0; i < r.width; ++i) out[i] = r.from[i] + r.delta[i] * e;
+    }
   }
   r.set(target, out);
 }
@@ -290,6 +294,7 @@ long long CurrentCycle(const Record& r) {
 // Shows the tween as it stands `elapsed` seconds after it was created (or, with completeNow, at
 // its end) and runs the callbacks due. Top-level tweens end when done.
 Status Goto(Record& r, double elapsed, bool completeNow, bool callbacks, bool topLevel) {
+  if (r.s.link.valid() && !Object::Find(r.s.link)) return Status::Gone;
   Object* target = nullptr;
   if (r.kind == Kind::Tweener) {
     if (r.target.valid() && !(target = Object::Find(r.target))) return Status::Gone;

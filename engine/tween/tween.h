@@ -37,6 +37,7 @@ struct TweenSettings {
   bool unscaled = false;
   int loops = 1;  // -1: forever
   LoopType loopType = LoopType::Restart;
+  ObjectId link;
   std::function<void()> onUpdate;
   std::function<void()> onStart;
   std::function<void()> onComplete;
@@ -133,6 +134,10 @@ class TweenControl {
     });
   }
   Self& SetId(std::string id) { return Set([&](detail::TweenSettings& s) { s.id = std::move(id); }); }
+  // Ends the tween silently once `owner` is destroyed (a delayed call whose code uses the owner).
+  Self& SetLink(const Object* owner) {
+    return Set([&](detail::TweenSettings& s) { s.link = owner ? owner->id() : ObjectId{}; });
+  }
   // Runs once, when the tween starts after its delay.
   Self& OnStart(std::function<void()> fn) { return Set([&](detail::TweenSettings& s) { s.onStart = std::move(fn); }); }
   // Runs after every update of the value.

@@ -224,6 +224,13 @@ TEST_F(TweenTest, DestroyedTargetEndsSilently) {
   running.Kill(true);  // nothing left to complete
   EXPECT_FALSE(called);
   EXPECT_FALSE(Tween::To(static_cast<Transform*>(nullptr), x, setX, 1, 1).IsActive());
+
+  auto* owner = GameObject::Create("owner");
+  Tween call = Tween::DelayedCall(1, [&] { called = true; }).SetLink(owner);
+  Object::Destroy(owner);
+  Engine::Advance(2, 0.25f);
+  EXPECT_FALSE(called);
+  EXPECT_FALSE(call.IsActive());
 }
 
 TEST_F(TweenTest, FailuresInsideTweensAreLoggedAndContained) {
