@@ -87,7 +87,7 @@ struct Path {
 template <Tool tool, class T>
 Json Write(const T& value);
 template <Tool tool, class T>
-void Read(const nlohmann::json& in, T& out, const Path& path);
+void Read(const Json& in, T& out, const Path& path);
 
 template <Tool tool>
 struct Writer {
@@ -100,7 +100,7 @@ struct Writer {
 
 template <Tool tool>
 struct Reader {
-  const nlohmann::json* object;
+  const Json* object;
   const Path* path;
   template <class F>
   void operator()(const char* name, F& field) {
@@ -144,7 +144,7 @@ Json Write(const T& value) {
 }
 
 template <class I>
-I ReadInteger(const nlohmann::json& in, const Path& path) {
+I ReadInteger(const Json& in, const Path& path) {
   if (in.is_number_unsigned()) {
     auto v = in.get<std::uint64_t>();
     if (v > static_cast<std::uint64_t>(std::numeric_limits<I>::max())) Fail(path, "integer out of range");
@@ -164,14 +164,14 @@ I ReadInteger(const nlohmann::json& in, const Path& path) {
     // An integral float (1.0) is accepted when it fits.
     double d = in.get<double>();
     if (std::isfinite(d) && d >= -9223372036854775808.0 && d < 9223372036854775808.0 && std::trunc(d) == d) {
-      return ReadInteger<I>(nlohmann::json(static_cast<std::int64_t>(d)), path);
+      return ReadInteger<I>(Json(static_cast<std::int64_t>(d)), path);
     }
   }
   Fail(path, "expected an integer");
 }
 
 template <Tool tool, class T>
-void Read(const nlohmann::json& in, T& out, const Path& path) {
+void Read(const Json& in, T& out, const Path& path) {
   if constexpr (IsOptional<T>::value) {
     if (in.is_null()) {
       out.reset();
@@ -183,7 +183,7 @@ void Read(const nlohmann::json& in, T& out, const Path& path) {
     return;
   } else if constexpr (JsonValue<T>) {
     static_assert(tool == Tool::ObjectMapper, "the plain-record tool has no 'any value' fields");
-    out = in;
+    out = T(in);
     return;
   } else {
     if (in.is_null()) return;
@@ -217,7 +217,7 @@ void Read(const nlohmann::json& in, T& out, const Path& path) {
       for (const auto& [key, element] : in.items()) {
         typename T::mapped_type item{};
         Read<tool>(element, item, Path{&path, key});
-        map.insert_or_assign(key, std::move(item));
+        map[key] = std::move(item);
       }
       out = std::move(map);
     } else {
@@ -232,7 +232,7 @@ void Read(const nlohmann::json& in, T& out, const Path& path) {
 template <Tool tool, class T>
 bool ParseInto(std::string_view text, T& out, std::string* error) {
   try {
-    nlohmann::json document = nlohmann::json::parse(text.begin(), text.end());
+    Json document = Json::parse(text.begin(), text.end());
     if constexpr (tool == Tool::PlainRecord) {
       if (!document.is_object()) throw Error("JSON text is not an object");
     }
