@@ -13,8 +13,9 @@
 //   std::optional<Stage> back = engine::json::FromJson<Stage>(text, &err);  // nullopt + err on failure
 //
 // ToJson / FromJson are the plain-record tool: public fields by their exact names in declared order,
-// no maps (a map field does not compile), members the record does not know are ignored and a missing
-// member keeps the field's default; the top level must be an object. A record that derives from another
+// members the record does not know are ignored and a missing member keeps the field's default; the top
+// level must be an object. It does not handle maps or "any value" fields: they are left out when
+// writing and keep their defaults when reading. A record that derives from another
 // lists the base first: `template <class V> void Visit(V& v) { Base::Visit(v); v("x", x); }` (and the
 // same as a const member), or ONELINE_JSON_FIELDS_WITH_BASE(Base, x).
 //
@@ -89,12 +90,20 @@ Json Write(const T& value);
 template <Tool tool, class T>
 void Read(const Json& in, T& out, const Path& path);
 
+// Fields the plain-record tool passes over.
+template <class F>
+struct IsMapLike : std::bool_constant<TextMap<F> || JsonValue<F>> {};
+template <class F>
+struct IsMapLike<std::optional<F>> : IsMapLike<F> {};
+template <Tool tool, class F>
+constexpr bool kSkipped = tool == Tool::PlainRecord && IsMapLike<F>::value;
+
 template <Tool tool>
 struct Writer {
   Json* object;
   template <class F>
   void operator()(const char* name, const F& field) {
-    (*object)[name] = Write<tool>(field);
+    if constexpr (!kSkipped<tool, F>) (*object)[name] = Write<tool>(field);
   }
 };
 
@@ -104,9 +113,10 @@ struct Reader {
   const Path* path;
   template <class F>
   void operator()(const char* name, F& field) {
-    auto it = object->find(name);
-    if (it == object->end()) return;
-    Read<tool>(*it, field, Path{path, name});
+    if constexpr (!kSkipped<tool, F>) {
+      auto it = object->find(name);
+      if (it != object->end()) Read<tool>(*it, field, Path{path, name});
+    }
   }
 };
 

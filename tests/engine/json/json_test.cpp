@@ -144,6 +144,19 @@ TEST(ObjectMapperJson, MapsKeepTheirOrderAndAnyValuesPassThrough) {
   EXPECT_EQ(back->item->id, 2);
 }
 
+TEST(PlainRecordJson, PassesOverMapsAndAnyValues) {
+  Mapped m;
+  m.counts = {{"a", 1}};
+  m.any["z"] = 1;
+  m.item = Item{};
+  EXPECT_EQ(engine::json::ToJson(m), R"({"item":{"id":0,"label":"x"}})");
+  auto back = engine::json::FromJson<Mapped>(R"({"counts":{"k":5},"any":{"q":1},"item":{"id":4}})");
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->counts.empty());
+  EXPECT_TRUE(back->any.empty());
+  EXPECT_EQ(back->item->id, 4);
+}
+
 TEST(ObjectMapperJson, WrongShapesFail) {
   EXPECT_FALSE(engine::json::DeserializeObject<Mapped>(R"({"counts":[1]})"));
   EXPECT_FALSE(engine::json::DeserializeObject<Mapped>(R"({"counts":{"k":"v"}})"));
