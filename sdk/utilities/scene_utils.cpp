@@ -36,11 +36,13 @@ double Utils::ConvertToUnixTime(DateTime time) {
 }
 
 DateTime Utils::ConvertFromUnixTime(double timeStamp) {
-  const double ticks = std::round(timeStamp * kTicksPerSecond) + static_cast<double>(kEpochTicks);
-  if (!(ticks >= 0.0 && ticks <= static_cast<double>(kMaxTicks))) {
+  const double offset = std::round(timeStamp * kTicksPerSecond);
+  if (!(offset >= -static_cast<double>(kEpochTicks) && offset <= static_cast<double>(kMaxTicks - kEpochTicks))) {
     throw std::out_of_range("Value to add was out of range.");
   }
-  return DateTimeFromTicks(static_cast<std::int64_t>(ticks));
+  const std::int64_t ticks = kEpochTicks + static_cast<std::int64_t>(offset);
+  if (ticks < kMinTicks || ticks > kMaxTicks) throw std::out_of_range("Value to add was out of range.");
+  return DateTimeFromTicks(ticks);
 }
 
 std::int32_t Utils::GetHours(float totalSeconds) { return TruncateToInt(totalSeconds / 3600.0f); }
