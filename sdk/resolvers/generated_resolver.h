@@ -7,6 +7,11 @@
 #include <typeinfo>
 
 #include "sdk/messagepack/message_pack_formatter.h"
+#include "sdk/models/event_item.h"
+#include "sdk/models/login_info.h"
+#include "sdk/models/login_response.h"
+#include "sdk/models/mail_box_item.h"
+#include "sdk/models/parameter.h"
 
 namespace qev {
 

@@ -44,20 +44,20 @@ TEST(FormatterTables, CachesServeOneFormatterPerTypeOrNothing) {
 
 TEST(FormatterTables, FirstUseFromManyThreadsSeesOneFormatter) {
   RegisterSdkResolvers();
-  std::vector<EventItem> batch(12, EventItem("e"));
-  const auto expected = MessagePackSerializer::Serialize(batch, MessagePackSerializer::DefaultOptions());
+  const std::vector<EventItem> batch(12, EventItem("e"));
   std::vector<std::thread> threads;
   std::vector<const void*> seen(8);
-  std::vector<bool> same(8);
-  for (int i = 0; i < 8; ++i) {
+  std::vector<std::vector<std::uint8_t>> bodies(8);
+  for (std::size_t i = 0; i < 8; ++i) {
     threads.emplace_back([&, i] {
-      seen[static_cast<std::size_t>(i)] = SdkCompositeResolver().GetFormatter<std::vector<MailBoxItem>>();
-      same[static_cast<std::size_t>(i)] = MessagePackSerializer::Serialize(batch) == expected;
+      seen[i] = SdkCompositeResolver().GetFormatter<std::vector<MailBoxItem>>();
+      bodies[i] = MessagePackSerializer::Serialize(batch);
     });
   }
   for (auto& t : threads) t.join();
   EXPECT_EQ(std::set<const void*>(seen.begin(), seen.end()).size(), 1u);
-  for (bool s : same) EXPECT_TRUE(s);
+  EXPECT_NE(seen[0], nullptr);
+  for (const auto& body : bodies) EXPECT_EQ(body, MessagePackSerializer::Serialize(batch));
 }
 
 }  // namespace
