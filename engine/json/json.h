@@ -9,9 +9,13 @@
 //     ONELINE_JSON_FIELDS(level, name, items, note)
 //   };
 //   std::string text = engine::json::ToJson(stage);            // {"level":1,"name":"",...}
+//   std::string file = engine::json::ToJson(stage, true);      // indented by four blanks
 //   std::string err;
 //   std::optional<Stage> back = engine::json::FromJson<Stage>(text, &err);  // nullopt + err on failure
+//   bool ok = engine::json::FromJson(text, stage, &err);       // or into an existing record
 //
+// Nothing here throws to the caller except the SDK-style helpers that say so; failures come back as
+// false / nullopt with the reason (malformed text, "JSON member 'items[].id': expected an integer").
 // ToJson / FromJson are the plain-record tool: public fields by their exact names in declared order,
 // members the record does not know are ignored and a missing member keeps the field's default; the top
 // level must be an object. It does not handle maps or "any value" fields: they are left out when
