@@ -14,8 +14,8 @@
 //   std::optional<Stage> back = engine::json::FromJson<Stage>(text, &err);  // nullopt + err on failure
 //   bool ok = engine::json::FromJson(text, stage, &err);       // or into an existing record
 //
-// Nothing here throws to the caller except the SDK-style helpers that say so; failures come back as
-// false / nullopt with the reason (malformed text, "JSON member 'items[].id': expected an integer").
+// Nothing here throws: reads come back as false / nullopt with the reason (malformed text, "JSON member
+// 'items[].id': expected an integer"); writes replace invalid UTF-8 in texts with U+FFFD.
 // ToJson / FromJson are the plain-record tool: public fields by their exact names in declared order,
 // members the record does not know are ignored and a missing member keeps the field's default; the top
 // level must be an object. It does not handle maps or "any value" fields: they are left out when
@@ -243,10 +243,20 @@ void Read(const Json& in, T& out, const Path& path) {
   }
 }
 
+inline constexpr int kMaximumDepth = 256;
+
+inline std::string Dump(const Json& value, bool pretty) {
+  return value.dump(pretty ? 4 : -1, ' ', false, Json::error_handler_t::replace);
+}
+
 template <Tool tool, class T>
 bool ParseInto(std::string_view text, T& out, std::string* error) {
   try {
-    Json document = Json::parse(text.begin(), text.end());
+    // Deeper documents are refused before anything recursive (copy, dump) walks them.
+    Json document = Json::parse(text.begin(), text.end(), [](int depth, Json::parse_event_t, Json&) {
+      if (depth > kMaximumDepth) throw Error("JSON text nests deeper than " + std::to_string(kMaximumDepth));
+      return true;
+    });
     if constexpr (tool == Tool::PlainRecord) {
       if (!document.is_object()) throw Error("JSON text is not an object");
     }
@@ -266,7 +276,7 @@ bool ParseInto(std::string_view text, T& out, std::string* error) {
 template <class T>
 std::string ToJson(const T& record, bool pretty = false) {
   static_assert(detail::Record<T>, "ToJson takes a record with a field list");
-  return detail::Write<detail::Tool::PlainRecord>(record).dump(pretty ? 4 : -1);
+  return detail::Dump(detail::Write<detail::Tool::PlainRecord>(record), pretty);
 }
 template <class T>
 Json ToJsonValue(const T& record) {
@@ -290,7 +300,7 @@ std::optional<T> FromJson(std::string_view text, std::string* error = nullptr) {
 // General object mapper: records, maps and any value.
 template <class T>
 std::string SerializeObject(const T& value, bool pretty = false) {
-  return detail::Write<detail::Tool::ObjectMapper>(value).dump(pretty ? 4 : -1);
+  return detail::Dump(detail::Write<detail::Tool::ObjectMapper>(value), pretty);
 }
 template <class T>
 Json SerializeObjectValue(const T& value) {

@@ -61,6 +61,10 @@ TEST(PlainRecordJson, PrettyFormIndentsByFour) {
   EXPECT_EQ(engine::json::ToJson(Item{1, "a"}, true), "{\n    \"id\": 1,\n    \"label\": \"a\"\n}");
 }
 
+TEST(PlainRecordJson, InvalidUtf8IsReplacedNotThrown) {
+  EXPECT_EQ(engine::json::ToJson(Item{1, "a\xff"}), "{\"id\":1,\"label\":\"a\xef\xbf\xbd\"}");
+}
+
 TEST(PlainRecordJson, ReadsKnownMembersKeepsDefaultsIgnoresOthers) {
   std::string error;
   auto r = engine::json::FromJson<Record>(
@@ -155,6 +159,14 @@ TEST(PlainRecordJson, PassesOverMapsAndAnyValues) {
   EXPECT_TRUE(back->counts.empty());
   EXPECT_TRUE(back->any.empty());
   EXPECT_EQ(back->item->id, 4);
+}
+
+TEST(ObjectMapperJson, DeepDocumentsAreRefused) {
+  const std::string deep = R"({"any":{"a":)" + std::string(100000, '[') + std::string(100000, ']') + "}}";
+  std::string error;
+  EXPECT_FALSE(engine::json::DeserializeObject<Mapped>(deep, &error));
+  EXPECT_NE(error.find("nests deeper"), std::string::npos) << error;
+  EXPECT_TRUE(engine::json::DeserializeObject<Mapped>(R"({"any":{"a":[[[[1]]]]}})"));
 }
 
 TEST(ObjectMapperJson, WrongShapesFail) {
