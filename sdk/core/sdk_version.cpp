@@ -1,0 +1,7 @@
+#include "sdk/core/sdk_version.h"
+
+namespace qev {
+
+std::string_view SdkVersionText() { return QEV_SDK_VERSION; }
+
+}  // namespace qev

@@ -1,0 +1,22 @@
+#pragma once
+// One counter of the counter log.
+
+#include <cstdint>
+#include <string>
+
+#include "sdk/core/serializable_object.h"
+
+namespace qev {
+
+class CounterItem : public SerializableObject<CounterItem> {
+ public:
+  CounterItem() = default;
+  CounterItem(std::string name, std::int64_t count) : paramterName(std::move(name)), value(count) {}
+
+  std::string paramterName;
+  std::int64_t value = 0;
+
+  ONELINE_JSON_FIELDS(paramterName, value)
+};
+
+}  // namespace qev

@@ -1,0 +1,18 @@
+#pragma once
+// JSON error body of a failed request.
+
+#include <optional>
+#include <string>
+
+#include "sdk/core/serializable_object.h"
+
+namespace qev {
+
+class ErrorMessage : public SerializableObject<ErrorMessage> {
+ public:
+  std::optional<std::string> Message;
+
+  ONELINE_JSON_FIELDS(Message)
+};
+
+}  // namespace qev

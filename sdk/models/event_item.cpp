@@ -1,0 +1,18 @@
+#include "sdk/models/event_item.h"
+
+#include <charconv>
+
+namespace qev {
+
+Parameter::Parameter(std::string key, double number) : name(std::move(key)) {
+  char text[64];
+  auto result = std::to_chars(text, text + sizeof text, number, std::chars_format::general, 15);
+  value.assign(text, result.ptr);
+}
+
+void EventItem::AddParameter(Parameter parameter) {
+  if (!parameters) parameters.emplace();
+  parameters->push_back(std::move(parameter));
+}
+
+}  // namespace qev
