@@ -24,9 +24,10 @@ struct State {
   bool hooked = false;
 };
 
+// Never destroyed: objects may still be torn down during static destruction.
 State& S() {
-  static State s;
-  return s;
+  static State* s = new State;
+  return *s;
 }
 
 Collider2D* FindCollider(ObjectId id) { return dynamic_cast<Collider2D*>(Object::Find(id)); }
