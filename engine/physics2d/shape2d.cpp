@@ -33,7 +33,9 @@ std::optional<float> SegmentHit(Vector2 p, Vector2 p2, Vector2 q, Vector2 q2) {
     return std::max(lo, 0.0f);
   }
   float t = Cross(qp, s) / denom, u = Cross(qp, r) / denom;
-  if (t < -kEpsilon || t > 1 + kEpsilon || u < -kEpsilon || u > 1 + kEpsilon) return std::nullopt;
+  // The tolerance is a distance, so it shrinks as a fraction of a long segment.
+  const float te = kEpsilon / std::sqrt(r.sqrMagnitude()), ue = kEpsilon / std::max(std::sqrt(s.sqrMagnitude()), kEpsilon);
+  if (t < -te || t > 1 + te || u < -ue || u > 1 + ue) return std::nullopt;
   return std::clamp(t, 0.0f, 1.0f);
 }
 
