@@ -28,7 +28,9 @@ inline void PutLe(std::vector<std::uint8_t>& out, std::uint64_t v, int bytes) {
 inline std::vector<std::uint8_t> WavBytes(int frequency, int channels, int bits, int frames) {
   const std::uint32_t dataSize = static_cast<std::uint32_t>(frames * channels * (bits / 8));
   std::vector<std::uint8_t> w;
-  auto tag = [&](const char* t) { w.insert(w.end(), t, t + 4); };
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) w.push_back(static_cast<std::uint8_t>(t[i]));
+  };
   tag("RIFF");
   PutLe(w, 36 + dataSize, 4);
   tag("WAVE");
