@@ -24,6 +24,17 @@ SDL_RWops* Reader(std::span<const std::uint8_t> bytes) {
 bool IsWav(std::span<const std::uint8_t> b) { return b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 && std::memcmp(b.data() + 8, "WAVE", 4) == 0; }
 bool IsOgg(std::span<const std::uint8_t> b) { return b.size() >= 4 && std::memcmp(b.data(), "OggS", 4) == 0; }
 
+// Every RIFF chunk must fit in the file: SDL sizes its buffers by what the chunks declare.
+bool WavChunksFit(std::span<const std::uint8_t> b) {
+  size_t pos = 12;
+  while (pos + 8 <= b.size()) {
+    const std::uint64_t size = b[pos + 4] | (b[pos + 5] << 8) | (b[pos + 6] << 16) | (static_cast<std::uint64_t>(b[pos + 7]) << 24);
+    if (size > b.size() - pos - 8) return false;
+    pos += 8 + static_cast<size_t>(size) + (size & 1);
+  }
+  return true;
+}
+
 // With the mixer's device open (the desktop build), SDL_mixer decodes the clip for playback.
 std::shared_ptr<void> MixerChunk(std::span<const std::uint8_t> bytes) {
   int frequency = 0, channels = 0;
@@ -58,6 +69,10 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const std::uint8_t> bytes
     SDL_AudioSpec spec{};
     Uint8* pcm = nullptr;
     Uint32 length = 0;
+    if (!WavChunksFit(bytes)) {
+      error = "bad WAV file: a chunk runs past the end of the file";
+      return nullptr;
+    }
     SDL_RWops* rw = Reader(bytes);
     if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &pcm, &length)) {
       error = std::string("bad WAV file: ") + SDL_GetError();

@@ -71,6 +71,18 @@ TEST(AudioClipTest, OggLengthComesFromTheLastPage) {
   EXPECT_EQ(clip->samples(), 66150);
   EXPECT_FLOAT_EQ(clip->length(), 1.5f);
 
+  std::vector<std::uint8_t> opusHead{'O', 'p', 'u', 's', 'H', 'e', 'a', 'd', 1, 1};
+  testing::PutLe(opusHead, 312, 2);  // pre-skip
+  testing::PutLe(opusHead, 16000, 4);
+  testing::PutLe(opusHead, 0, 3);
+  std::vector<std::uint8_t> opus;
+  AppendPage(opus, 0, 3, opusHead);
+  AppendPage(opus, 48312, 3, std::vector<std::uint8_t>(20, 0));
+  auto opusClip = AudioClip::Decode(opus, "voice", error);
+  ASSERT_NE(opusClip, nullptr) << error;
+  EXPECT_EQ(opusClip->frequency(), 48000);  // Opus counts at 48 kHz whatever the input rate was
+  EXPECT_FLOAT_EQ(opusClip->length(), 1.0f);
+
   std::vector<std::uint8_t> cut(ogg.begin(), ogg.end() - 20);  // the last page cut short
   auto info = ReadOggInfo(cut, error);
   ASSERT_TRUE(info);
@@ -80,11 +92,12 @@ TEST(AudioClipTest, OggLengthComesFromTheLastPage) {
 TEST(AudioClipTest, BrokenFilesGiveNoClip) {
   auto wav = testing::WavBytes(8000, 1, 16, 100);
   std::vector<std::uint8_t> headerOnly(wav.begin(), wav.begin() + 20);
+  std::vector<std::uint8_t> shortData(wav.begin(), wav.end() - 10);  // the data chunk claims more than is there
   std::vector<std::uint8_t> headerless;
   AppendPage(headerless, 100, 1, std::vector<std::uint8_t>(20, 0));
   std::vector<std::uint8_t> noAudio;
   AppendPage(noAudio, 0, 1, VorbisHeader(1, 8000));
-  const std::vector<std::vector<std::uint8_t>> inputs{{}, {'O', 'g', 'g', 'S'}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, headerOnly, headerless, noAudio};
+  const std::vector<std::vector<std::uint8_t>> inputs{{}, {'O', 'g', 'g', 'S'}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, headerOnly, shortData, headerless, noAudio};
   for (const auto& bytes : inputs) {
     std::string error;
     EXPECT_EQ(AudioClip::Decode(bytes, "bad", error), nullptr);
