@@ -9,6 +9,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/physics2d/collider2d.h"
+#include "engine/physics2d/physics2d.h"
 #include "engine/render2d/line_renderer.h"
 #include "engine/render2d/sprite_renderer.h"
 #include "tests/engine/assets/media_fixture.h"
@@ -36,6 +38,10 @@ class ResourcesTest : public EngineTest {
       "components": [
         {"type": "SpriteRenderer", "sprite": "Art/hero", "sortingOrder": 3},
         {"type": "AudioSource", "clip": "Sounds/Button", "playOnAwake": true}
+      ],
+      "children": [
+        {"name": "Wall", "tag": "Wall", "transform": {"type": "Transform", "position": [5, 0, 0]},
+         "components": [{"type": "BoxCollider2D", "isTrigger": true, "size": [2, 2], "offset": [1, 0]}]}
       ]})");
   }
   void TearDown() override {
@@ -82,6 +88,7 @@ TEST_F(ResourcesTest, PrefabsAndTheirComponentsLoadWithTheirAssets) {
   EXPECT_EQ(renderer->sprite(), Resources::Load<Sprite>("Art/hero"));
   EXPECT_EQ(renderer->sortingOrder(), 3);
 
+  EXPECT_EQ(Physics2D::OverlapPoint({6, 0}), nullptr);  // the dormant prefab's collider is no area of the scene
   GameObject* level = Object::Instantiate(prefab);
   auto* source = level->GetComponent<AudioSource>();
   ASSERT_NE(source, nullptr);
@@ -89,6 +96,12 @@ TEST_F(ResourcesTest, PrefabsAndTheirComponentsLoadWithTheirAssets) {
   EXPECT_TRUE(source->isPlaying());  // play on awake
   Engine::StepFrames(2, 0.1f);
   EXPECT_FALSE(source->isPlaying());  // a 0.1 s clip
+
+  Collider2D* wall = Physics2D::OverlapPoint({6.9f, 0.9f});
+  ASSERT_NE(wall, nullptr);
+  EXPECT_EQ(wall->transform()->parent(), level->transform());
+  EXPECT_TRUE(wall->CompareTag("Wall"));
+  EXPECT_TRUE(wall->isTrigger());
 
   LogCapture log;
   EXPECT_EQ(Resources::Load<LineRenderer>("Level/Level_1"), nullptr);
