@@ -121,6 +121,18 @@ void EnsureHooks() {
   });
 }
 
+// The cached asset of a path, or a new one made from its file and cached.
+template <class Map, class Make>
+typename Map::mapped_type CachedLoad(Map& cache, Resources::Kind kind, std::string_view path, bool quiet, Make&& make) {
+  EnsureHooks();
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  auto file = FindFile(kind, path, quiet);
+  if (!file) return nullptr;
+  auto asset = make(*file);
+  if (asset) cache.emplace(std::string(path), asset);
+  return asset;
+}
+
 template <class Map>
 void DropUnused(Map& map) {
   for (auto it = map.begin(); it != map.end();) {
@@ -132,75 +144,59 @@ void DropUnused(Map& map) {
 }  // namespace
 
 std::shared_ptr<Texture2D> Resources::LoadTexture(std::string_view path, bool quiet) {
-  EnsureHooks();
-  auto& cache = C().textures;
-  if (auto it = cache.find(path); it != cache.end()) return it->second;
-  auto file = FindFile(Kind::Image, path, quiet);
-  if (!file) return nullptr;
-  auto bytes = AssetFiles::ReadBytes(*file);
-  if (!bytes) return nullptr;
-  std::string error;
-  auto texture = Texture2D::Decode(AsBytes(*bytes), error);
-  if (!texture) {
-    Debug::LogError("[Resources] cannot decode the image \"" + *file + "\": " + error);
-    return nullptr;
-  }
-  texture->SetName(Stem(path));
-  texture->SetPath(std::string(path));
-  cache.emplace(std::string(path), texture);
-  return texture;
+  return CachedLoad(C().textures, Kind::Image, path, quiet, [&](const std::string& file) -> std::shared_ptr<Texture2D> {
+    auto bytes = AssetFiles::ReadBytes(file);
+    if (!bytes) return nullptr;
+    std::string error;
+    auto texture = Texture2D::Decode(AsBytes(*bytes), error);
+    if (!texture) {
+      Debug::LogError("[Resources] cannot decode the image \"" + file + "\": " + error);
+      return nullptr;
+    }
+    texture->SetName(Stem(path));
+    texture->SetPath(std::string(path));
+    return texture;
+  });
 }
 
 std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path, bool quiet) {
-  EnsureHooks();
-  auto& cache = C().sprites;
-  if (auto it = cache.find(path); it != cache.end()) return it->second;
-  auto file = FindFile(Kind::Image, path, quiet);
-  if (!file) return nullptr;
-  auto texture = LoadTexture(path, quiet);
-  if (!texture) return nullptr;
-  const ImportSettings settings = ReadImportSettings(*file);
-  auto sprite = Sprite::Create(texture, Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())),
-                               settings.pivot, settings.pixelsPerUnit);
-  if (!sprite) return nullptr;
-  sprite->SetName(Stem(path));
-  sprite->SetPath(std::string(path));
-  cache.emplace(std::string(path), sprite);
-  return sprite;
+  return CachedLoad(C().sprites, Kind::Image, path, quiet, [&](const std::string& file) -> std::shared_ptr<Sprite> {
+    auto texture = LoadTexture(path, quiet);
+    if (!texture) return nullptr;
+    const ImportSettings settings = ReadImportSettings(file);
+    const Rect whole(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+    auto sprite = Sprite::Create(texture, whole, settings.pivot, settings.pixelsPerUnit);
+    if (!sprite) return nullptr;
+    sprite->SetName(Stem(path));
+    sprite->SetPath(std::string(path));
+    return sprite;
+  });
 }
 
 std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view path, bool quiet) {
-  EnsureHooks();
-  auto& cache = C().clips;
-  if (auto it = cache.find(path); it != cache.end()) return it->second;
-  auto file = FindFile(Kind::Audio, path, quiet);
-  if (!file) return nullptr;
-  auto bytes = AssetFiles::ReadBytes(*file);
-  if (!bytes) return nullptr;
-  std::string error;
-  auto clip = AudioClip::Decode(AsBytes(*bytes), Stem(path), error);
-  if (!clip) {
-    Debug::LogError("[Resources] cannot decode the audio clip \"" + *file + "\": " + error);
-    return nullptr;
-  }
-  clip->SetPath(std::string(path));
-  clip->SetFile(*file);
-  cache.emplace(std::string(path), clip);
-  return clip;
+  return CachedLoad(C().clips, Kind::Audio, path, quiet, [&](const std::string& file) -> std::shared_ptr<AudioClip> {
+    auto bytes = AssetFiles::ReadBytes(file);
+    if (!bytes) return nullptr;
+    std::string error;
+    auto clip = AudioClip::Decode(AsBytes(*bytes), Stem(path), error);
+    if (!clip) {
+      Debug::LogError("[Resources] cannot decode the audio clip \"" + file + "\": " + error);
+      return nullptr;
+    }
+    clip->SetPath(std::string(path));
+    clip->SetFile(file);
+    return clip;
+  });
 }
 
 std::shared_ptr<TextAsset> Resources::LoadTextAsset(std::string_view path, bool quiet) {
-  EnsureHooks();
-  auto& cache = C().texts;
-  if (auto it = cache.find(path); it != cache.end()) return it->second;
-  auto file = FindFile(Kind::Text, path, quiet);
-  if (!file) return nullptr;
-  auto bytes = AssetFiles::ReadBytes(*file);
-  if (!bytes) return nullptr;
-  auto asset = std::make_shared<TextAsset>(Stem(path), std::move(*bytes));
-  asset->SetPath(std::string(path));
-  cache.emplace(std::string(path), asset);
-  return asset;
+  return CachedLoad(C().texts, Kind::Text, path, quiet, [&](const std::string& file) -> std::shared_ptr<TextAsset> {
+    auto bytes = AssetFiles::ReadBytes(file);
+    if (!bytes) return nullptr;
+    auto asset = std::make_shared<TextAsset>(Stem(path), std::move(*bytes));
+    asset->SetPath(std::string(path));
+    return asset;
+  });
 }
 
 GameObject* Resources::LoadPrefab(std::string_view path, bool quiet) {

@@ -27,24 +27,22 @@ float Camera::aspect() const {
   return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
 }
 
+Camera::View Camera::view() const {
+  return {static_cast<float>(std::max(pixelWidth(), 1)), static_cast<float>(std::max(pixelHeight(), 1)),
+          orthographicSize_ * aspect(), orthographicSize_, transform()->position()};
+}
+
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
-  const float w = static_cast<float>(std::max(pixelWidth(), 1));
-  const float h = static_cast<float>(std::max(pixelHeight(), 1));
-  const float halfHeight = orthographicSize_;
-  const float halfWidth = orthographicSize_ * aspect();
-  const Vector3 eye = transform()->position();
-  return {eye.x + (screen.x / w * 2.0f - 1.0f) * halfWidth, eye.y + (screen.y / h * 2.0f - 1.0f) * halfHeight, eye.z + screen.z};
+  const View v = view();
+  return {v.eye.x + (screen.x / v.width * 2.0f - 1.0f) * v.halfWidth, v.eye.y + (screen.y / v.height * 2.0f - 1.0f) * v.halfHeight,
+          v.eye.z + screen.z};
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-  const float w = static_cast<float>(std::max(pixelWidth(), 1));
-  const float h = static_cast<float>(std::max(pixelHeight(), 1));
-  const float halfHeight = orthographicSize_;
-  const float halfWidth = orthographicSize_ * aspect();
-  const Vector3 eye = transform()->position();
-  const Vector3 d = world - eye;
-  if (halfWidth == 0 || halfHeight == 0) return {w / 2, h / 2, d.z};
-  return {(d.x / halfWidth + 1.0f) * 0.5f * w, (d.y / halfHeight + 1.0f) * 0.5f * h, d.z};
+  const View v = view();
+  const Vector3 d = world - v.eye;
+  if (v.halfWidth == 0 || v.halfHeight == 0) return {v.width / 2, v.height / 2, d.z};
+  return {(d.x / v.halfWidth + 1.0f) * 0.5f * v.width, (d.y / v.halfHeight + 1.0f) * 0.5f * v.height, d.z};
 }
 
 void Camera::VisitFields(FieldVisitor& v) { v("orthographicSize", orthographicSize_); }

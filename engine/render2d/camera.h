@@ -26,6 +26,12 @@ class Camera : public Component {
   void VisitFields(FieldVisitor& v) override;
 
  private:
+  struct View {
+    float width, height;          // pixels
+    float halfWidth, halfHeight;  // world units
+    Vector3 eye;
+  };
+  View view() const;
   float orthographicSize_ = 5.0f;
 };
 
