@@ -1,0 +1,254 @@
+#include "engine/assets/resources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "engine/core/engine.h"
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Cache {
+  std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> textures;
+  std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites;
+  std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;
+  std::map<std::string, std::shared_ptr<TextAsset>, std::less<>> texts;
+  std::vector<std::function<void()>> pending;
+  bool hooked = false;
+};
+
+// Never destroyed: assets may still be released during static destruction.
+Cache& C() {
+  static Cache* cache = new Cache;
+  return *cache;
+}
+
+const std::vector<std::string_view>& Extensions(Resources::Kind kind) {
+  static const std::vector<std::string_view> image{".png", ".jpg", ".jpeg", ".svg"};
+  static const std::vector<std::string_view> audio{".wav", ".ogg"};
+  static const std::vector<std::string_view> text{".txt", ".json", ".bytes"};
+  static const std::vector<std::string_view> prefab{".json"};
+  switch (kind) {
+    case Resources::Kind::Image: return image;
+    case Resources::Kind::Audio: return audio;
+    case Resources::Kind::Text: return text;
+    case Resources::Kind::Prefab: return prefab;
+  }
+  return text;
+}
+
+const char* KindName(Resources::Kind kind) {
+  switch (kind) {
+    case Resources::Kind::Image: return "image";
+    case Resources::Kind::Audio: return "audio clip";
+    case Resources::Kind::Text: return "text asset";
+    case Resources::Kind::Prefab: return "prefab";
+  }
+  return "resource";
+}
+
+// The file (relative to the assets folder, with its extension) behind a resource path.
+std::optional<std::string> FindFile(Resources::Kind kind, std::string_view path, bool quiet) {
+  for (std::string_view ext : Extensions(kind)) {
+    std::string relative = std::string(path) + std::string(ext);
+    auto full = AssetFiles::Resolve(relative);
+    std::error_code ec;
+    if (full && fs::is_regular_file(*full, ec)) return relative;
+  }
+  if (!quiet) Debug::LogWarning("[Resources] no " + std::string(KindName(kind)) + " at \"" + std::string(path) + "\"");
+  return std::nullopt;
+}
+
+std::string Stem(std::string_view path) {
+  auto slash = path.find_last_of('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::span<const std::uint8_t> AsBytes(const std::string& s) { return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()}; }
+
+struct ImportSettings {
+  float pixelsPerUnit = 100.0f;
+  Vector2 pivot{0.5f, 0.5f};
+};
+
+ImportSettings ReadImportSettings(const std::string& file) {
+  ImportSettings settings;
+  const std::string sidecar = file + ".meta.json";
+  auto full = AssetFiles::Resolve(sidecar);
+  std::error_code ec;
+  if (!full || !fs::is_regular_file(*full, ec)) return settings;
+  auto text = AssetFiles::ReadText(sidecar);
+  if (!text) return settings;
+  Json j = Json::parse(*text, nullptr, false);
+  if (!j.is_object()) {
+    Debug::LogWarning("[Resources] " + sidecar + ": not a JSON object; default import settings used");
+    return settings;
+  }
+  if (auto it = j.find("pixelsPerUnit"); it != j.end()) {
+    if (it->is_number() && it->get<float>() > 0) settings.pixelsPerUnit = it->get<float>();
+    else Debug::LogWarning("[Resources] " + sidecar + ": pixelsPerUnit must be a number above 0");
+  }
+  if (auto it = j.find("pivot"); it != j.end()) {
+    if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number()) {
+      settings.pivot = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    } else {
+      Debug::LogWarning("[Resources] " + sidecar + ": pivot must be [x, y]");
+    }
+  }
+  return settings;
+}
+
+void EnsureHooks() {
+  if (C().hooked) return;
+  C().hooked = true;
+  Engine::AddFrameHook(FramePhase::EarlyUpdate, [] {
+    auto due = std::move(C().pending);
+    C().pending.clear();
+    for (auto& complete : due) complete();
+  });
+  Engine::AddResetHook([] {
+    Cache& c = C();
+    c.pending.clear();
+    c.sprites.clear();
+    c.textures.clear();
+    c.clips.clear();
+    c.texts.clear();
+  });
+}
+
+// The cached asset of a path, or a new one made from its file and cached.
+template <class Map, class Make>
+typename Map::mapped_type CachedLoad(Map& cache, Resources::Kind kind, std::string_view path, bool quiet, Make&& make) {
+  EnsureHooks();
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  auto file = FindFile(kind, path, quiet);
+  if (!file) return nullptr;
+  auto asset = make(*file);
+  if (asset) cache.emplace(std::string(path), asset);
+  return asset;
+}
+
+template <class Map>
+void DropUnused(Map& map) {
+  for (auto it = map.begin(); it != map.end();) {
+    if (it->second.use_count() == 1) it = map.erase(it);
+    else ++it;
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<Texture2D> Resources::LoadTexture(std::string_view path, bool quiet) {
+  return CachedLoad(C().textures, Kind::Image, path, quiet, [&](const std::string& file) -> std::shared_ptr<Texture2D> {
+    auto bytes = AssetFiles::ReadBytes(file);
+    if (!bytes) return nullptr;
+    std::string error;
+    auto texture = Texture2D::Decode(AsBytes(*bytes), error);
+    if (!texture) {
+      Debug::LogError("[Resources] cannot decode the image \"" + file + "\": " + error);
+      return nullptr;
+    }
+    texture->SetName(Stem(path));
+    texture->SetPath(std::string(path));
+    return texture;
+  });
+}
+
+std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path, bool quiet) {
+  return CachedLoad(C().sprites, Kind::Image, path, quiet, [&](const std::string& file) -> std::shared_ptr<Sprite> {
+    auto texture = LoadTexture(path, quiet);
+    if (!texture) return nullptr;
+    const ImportSettings settings = ReadImportSettings(file);
+    const Rect whole(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+    auto sprite = Sprite::Create(texture, whole, settings.pivot, settings.pixelsPerUnit);
+    if (!sprite) return nullptr;
+    sprite->SetName(Stem(path));
+    sprite->SetPath(std::string(path));
+    return sprite;
+  });
+}
+
+std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view path, bool quiet) {
+  return CachedLoad(C().clips, Kind::Audio, path, quiet, [&](const std::string& file) -> std::shared_ptr<AudioClip> {
+    auto bytes = AssetFiles::ReadBytes(file);
+    if (!bytes) return nullptr;
+    std::string error;
+    auto clip = AudioClip::Decode(AsBytes(*bytes), Stem(path), error);
+    if (!clip) {
+      Debug::LogError("[Resources] cannot decode the audio clip \"" + file + "\": " + error);
+      return nullptr;
+    }
+    clip->SetPath(std::string(path));
+    clip->SetFile(file);
+    return clip;
+  });
+}
+
+std::shared_ptr<TextAsset> Resources::LoadTextAsset(std::string_view path, bool quiet) {
+  return CachedLoad(C().texts, Kind::Text, path, quiet, [&](const std::string& file) -> std::shared_ptr<TextAsset> {
+    auto bytes = AssetFiles::ReadBytes(file);
+    if (!bytes) return nullptr;
+    auto asset = std::make_shared<TextAsset>(Stem(path), std::move(*bytes));
+    asset->SetPath(std::string(path));
+    return asset;
+  });
+}
+
+GameObject* Resources::LoadPrefab(std::string_view path, bool quiet) {
+  EnsureHooks();
+  if (!FindFile(Kind::Prefab, path, quiet)) return nullptr;
+  return Prefabs::Load(path);
+}
+
+std::vector<std::string> Resources::List(Kind kind, std::string_view folder) {
+  std::vector<std::string> out;
+  const fs::path root = AssetFiles::root();
+  fs::path dir = root;
+  if (!folder.empty()) {
+    auto resolved = AssetFiles::Resolve(folder);
+    if (!resolved) return out;
+    dir = *resolved;
+  }
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return out;
+  const auto& extensions = Extensions(kind);
+  for (fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    const std::string name = it->path().filename().string();
+    if (name.size() > 10 && name.ends_with(".meta.json")) continue;
+    const std::string ext = it->path().extension().string();
+    if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end()) continue;
+    fs::path relative = it->path().lexically_relative(root);
+    relative.replace_extension();
+    out.push_back(relative.generic_string());
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+void Resources::Defer(std::function<void()> completion) {
+  EnsureHooks();
+  C().pending.push_back(std::move(completion));
+}
+
+void Resources::UnloadUnusedAssets() {
+  Cache& c = C();
+  DropUnused(c.sprites);  // before textures: sprites hold theirs
+  DropUnused(c.textures);
+  DropUnused(c.clips);
+  DropUnused(c.texts);
+}
+
+std::shared_ptr<Texture> AssetCodec<Texture>::Load(const std::string& path) { return Resources::LoadTexture(path); }
+std::shared_ptr<Texture2D> AssetCodec<Texture2D>::Load(const std::string& path) { return Resources::LoadTexture(path); }
+std::shared_ptr<Sprite> AssetCodec<Sprite>::Load(const std::string& path) { return Resources::LoadSprite(path); }
+std::shared_ptr<AudioClip> AssetCodec<AudioClip>::Load(const std::string& path) { return Resources::LoadAudioClip(path); }
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#pragma once
+// Between the colliders and the contact list (internal to physics2d).
+
+#include "engine/core/object.h"
+
+namespace engine::physics2d_detail {
+
+void Register(ObjectId collider);
+void Unregister(ObjectId collider);
+// Ends the collider's contacts at once, with OnTriggerExit2D to both sides.
+void EndContacts(ObjectId collider);
+
+}  // namespace engine::physics2d_detail

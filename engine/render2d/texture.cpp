@@ -1,0 +1,99 @@
+#include "engine/render2d/texture.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstring>
+#include <mutex>
+
+namespace engine {
+
+namespace {
+
+void InitDecoders() {
+  static std::once_flag once;
+  std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+}
+
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
+
+}  // namespace
+
+Texture::Texture(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  Assign(width, height, std::vector<std::uint8_t>(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0));
+}
+
+void Texture::Assign(int width, int height, std::vector<std::uint8_t> pixels) {
+  width_ = width;
+  height_ = height;
+  pixels_ = std::move(pixels);
+}
+
+Color Texture::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+  const std::uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture::SetPixel(int x, int y, Color color) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  std::uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+  p[0] = ToByte(color.r);
+  p[1] = ToByte(color.g);
+  p[2] = ToByte(color.b);
+  p[3] = ToByte(color.a);
+}
+
+bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
+  std::string error;
+  return LoadImage(bytes, error);
+}
+
+bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes, std::string& error) {
+  auto decoded = Decode(bytes, error);
+  if (!decoded) return false;
+  Assign(decoded->width(), decoded->height(), std::move(decoded->mutablePixels()));
+  return true;
+}
+
+std::shared_ptr<Texture2D> Texture2D::Decode(std::span<const std::uint8_t> bytes, std::string& error) {
+  if (bytes.empty()) {
+    error = "no image data";
+    return nullptr;
+  }
+  InitDecoders();
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), INT32_MAX)));
+  if (!rw) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_Surface* surface = IMG_Load_RW(rw, 1);
+  if (!surface) {
+    error = IMG_GetError();
+    if (error.empty()) error = "not an image";
+    return nullptr;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(surface);
+  if (!rgba) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  const int w = rgba->w, h = rgba->h;
+  const size_t row = static_cast<size_t>(w) * 4;
+  std::vector<std::uint8_t> pixels(row * static_cast<size_t>(h));
+  SDL_LockSurface(rgba);
+  const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+  for (int y = 0; y < h; ++y) {
+    std::memcpy(&pixels[static_cast<size_t>(h - 1 - y) * row], src + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch), row);
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  auto texture = std::make_shared<Texture2D>();
+  texture->Assign(w, h, std::move(pixels));
+  return texture;
+}
+
+}  // namespace engine

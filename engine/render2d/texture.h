@@ -1,0 +1,72 @@
+#pragma once
+// Images in memory: RGBA8 pixels, rows from the bottom up (row 0 is the lowest, as sprite rects
+// count), decoded from PNG, JPEG or SVG bytes. Textures are shared assets (std::shared_ptr).
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/fields.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Texture {
+ public:
+  Texture() = default;
+  // Transparent black pixels.
+  Texture(int width, int height);
+  virtual ~Texture() = default;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // width * height * 4 bytes: r, g, b, a per pixel, the bottom row first.
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  std::vector<std::uint8_t>& mutablePixels() { return pixels_; }
+  // (x, y) from the lower left corner; clear outside the image.
+  Color GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, Color color);
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  // The resource path it was loaded from ("" when made in code).
+  const std::string& path() const { return path_; }
+  void SetPath(std::string path) { path_ = std::move(path); }
+
+ protected:
+  void Assign(int width, int height, std::vector<std::uint8_t> pixels);
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint8_t> pixels_;
+  std::string name_;
+  std::string path_;
+};
+
+class Texture2D : public Texture {
+ public:
+  using Texture::Texture;
+
+  // Replaces size and pixels with the decoded image. On failure (false) the texture is unchanged.
+  bool LoadImage(std::span<const std::uint8_t> bytes);
+  bool LoadImage(std::span<const std::uint8_t> bytes, std::string& error);
+
+  // A new texture from PNG, JPEG or SVG bytes; nullptr with `error` set when they are not an image.
+  static std::shared_ptr<Texture2D> Decode(std::span<const std::uint8_t> bytes, std::string& error);
+};
+
+template <>
+struct AssetCodec<Texture> {
+  static std::string PathOf(const Texture& texture) { return texture.path(); }
+  static std::shared_ptr<Texture> Load(const std::string& path);
+};
+template <>
+struct AssetCodec<Texture2D> {
+  static std::string PathOf(const Texture2D& texture) { return texture.path(); }
+  static std::shared_ptr<Texture2D> Load(const std::string& path);
+};
+
+}  // namespace engine
