@@ -2,6 +2,7 @@
 
 #include "engine/core/fields.h"
 #include "engine/core/registry.h"
+#include "engine/render2d/sprite.h"
 
 namespace engine {
 
@@ -9,6 +10,7 @@ ENGINE_COMPONENT(Image);
 
 void Image::VisitFields(FieldVisitor& v) {
   Graphic::VisitFields(v);
+  v("sprite", sprite_);
   v("imageType", type_);  // "type" names the component in data files
   v("fillMethod", fillMethod_);
   v("fillOrigin", fillOrigin_);

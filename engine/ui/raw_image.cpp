@@ -2,6 +2,7 @@
 
 #include "engine/core/fields.h"
 #include "engine/core/registry.h"
+#include "engine/render2d/texture.h"
 
 namespace engine {
 
@@ -9,6 +10,7 @@ ENGINE_COMPONENT(RawImage);
 
 void RawImage::VisitFields(FieldVisitor& v) {
   Graphic::VisitFields(v);
+  v("texture", texture_);
   v("uvRect", uvRect_);
 }
 
