@@ -14,44 +14,17 @@
 #include "game/framework/vibrate_manager.h"
 #include "platform/haptics/haptics.h"
 #include "tests/engine/core/engine_fixture.h"
+#include "tests/game/framework/audio/toggle_scene.h"
 
 namespace {
+
+using audio_test::ToggleScene;
 
 using engine::GameObject;
 using engine::Prefs;
 using engine::Toggle;
 using platform::HapticCall;
 using platform::Haptics;
-
-// A settings toggle as a scene holds it: an object named `name` with a UI toggle in the scene's
-// state, the settings component (T) and its on / off objects, all set up before they wake.
-template <class T = UIToggle>
-struct ToggleScene {
-  GameObject* go = nullptr;
-  Toggle* toggle = nullptr;
-  T* setting = nullptr;
-  GameObject* onObject = nullptr;
-  GameObject* offObject = nullptr;
-  std::shared_ptr<std::vector<bool>> heard = std::make_shared<std::vector<bool>>();  // what a scene listener of the UI toggle heard
-
-  explicit ToggleScene(const std::string& name, bool sceneState = true, bool autoSaveLoad = true, bool bindToggle = true) {
-    go = GameObject::Create(name);
-    go->SetActive(false);
-    onObject = GameObject::Create(name + "On", go->transform());
-    offObject = GameObject::Create(name + "Off", go->transform());
-    if (bindToggle) {
-      toggle = go->AddComponent<Toggle>();
-      toggle->SetIsOnWithoutNotify(sceneState);
-      toggle->onValueChanged().AddListener([heard = heard](bool on) { heard->push_back(on); });
-    }
-    setting = go->AddComponent<T>();
-    setting->autoSaveLoad = autoSaveLoad;
-    setting->toggleOn = onObject;
-    setting->toggleOff = offObject;
-    go->SetActive(true);
-  }
-  void Switch(bool on) { toggle->SetIsOn(on); }
-};
 
 class ToggleTest : public engine::testing::EngineTest {
  protected:
