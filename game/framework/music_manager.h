@@ -8,6 +8,7 @@
 // Every music tween carries the id "AudioSourceReal"; the volume and pitch tweens and the delayed
 // start run on unscaled time, the playback watch's time limits on game time.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,9 @@
 #include "engine/core/event.h"
 #include "engine/core/routine.h"
 #include "game/framework/ui_toggle.h"
+
+// Result code of the game's file and resource loads (game/framework/file_extend.h).
+enum class FileStatus : std::int32_t;
 
 class MusicManager : public engine::Component {
  public:
@@ -70,6 +74,13 @@ class MusicManager : public engine::Component {
   // Installs clip as the current clip and on the source (another clip stops the old one first
   // and unloads its audio data), optionally starting it.
   static void Init(std::function<void(bool)> onDone, std::shared_ptr<engine::AudioClip> clip, bool autoPlay);
+  // Routines run on a component of the caller's: owner->StartCoroutine(MusicManager::Load(...)).
+  // Loads the clip at resource path fileName and installs it; nothing happens when there is none.
+  static engine::Routine DoPlay(std::string fileName, bool autoPlay, std::function<void(bool)> onDone);
+  // Installs the track fileId ("" for defaultClip, always started), loading it from "tracks/" +
+  // fileId unless it is the current clip; onDone gets the clip (or null) and the load's status.
+  static engine::Routine Load(std::function<void(std::shared_ptr<engine::AudioClip>, FileStatus)> onDone, std::string fileId,
+                              bool autoPlay);
   // Restarts the playback watch.
   static void WaitAudioPlay(std::function<void(bool)> onDone, float time, float fadeTime);
   engine::Routine DoWaitAudioPlay(std::function<void(bool)> onDone, float time, float fadeTime);
