@@ -2,13 +2,13 @@
 
 #include <chrono>
 #include <ctime>
+#include <stdexcept>
 #include <system_error>
 
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/time.h"
 #include "engine/net/stall_timer.h"
-#include "engine/net/web_request.h"
 
 ENGINE_COMPONENT(FileExtend);
 
@@ -135,6 +135,27 @@ void FileExtend::Save(const std::function<void(FileStatus)>& status, const std::
   }
   if (status) status(outcome);
 }
+
+void FileExtend::WriteJsonFile(const std::string& path, const std::string& text) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const engine::serial::FileResult written = engine::serial::WriteFileAtomically(path, {bytes, text.size()});
+  if (!written.ok()) throw std::runtime_error(written.error);
+  Debug::Log("File created: " + path);
+}
+
+std::unique_ptr<engine::WebRequest> FileExtend::SendGet(std::string url) {
+  std::unique_ptr<engine::WebRequest> request = engine::WebRequest::Get(std::move(url));
+  request->Send();
+  return request;
+}
+
+bool FileExtend::DownloadedText(const engine::WebRequest& request, std::string& text) {
+  if (request.result() != engine::WebRequestResult::Success || !request.error().empty() || !request.downloadHandler()) return false;
+  text = request.downloadHandler()->text();
+  return !text.empty();
+}
+
+void FileExtend::JsonReadFailed(const std::string& message) { Debug::LogError("[FileHelper] DODownloadJson: " + message); }
 
 engine::Routine FileExtend::DOLoadTexture(TextureResult result, std::string url, double stallTimeOut) {
   std::unique_ptr<engine::WebRequest> request = engine::WebRequest::GetTexture(url);

@@ -23,6 +23,8 @@
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "engine/json/json.h"
+#include "engine/net/web_request.h"
 #include "engine/serial/atomic_file.h"
 #include "engine/serial/record.h"
 
@@ -36,6 +38,8 @@ class FileExtend : public engine::Component {
  public:
   using ProcessChangedDelegate = std::function<void(float)>;
   using TextureResult = std::function<void(std::shared_ptr<engine::Texture2D>, FileStatus)>;
+  template <class T>
+  using JsonResult = std::function<void(std::optional<T>, FileStatus)>;
 
   // Seconds of game time without a new body byte after which a texture download gives up.
   static constexpr double kStallTimeOut = 5.0;
@@ -73,10 +77,21 @@ class FileExtend : public engine::Component {
   // and status is not called.
   static void Save(const std::function<void(FileStatus)>& status, const std::string& path, std::span<const std::uint8_t> fileBytes);
 
+  // Writes data as indented JSON (field names as keys) to path, replacing the file, and logs
+  // "File created: ". A failure to write throws std::runtime_error.
+  template <class T>
+  static void SaveItemJson(const T& data, const std::string& path);
+
   // Downloads a texture by GET and calls result (when given) with it and Success, or with null and
   // Fail (the request failed or the body is no image) or TimeOut (no body byte for stallTimeOut
   // seconds of scaled game time).
   static engine::Routine DOLoadTexture(TextureResult result, std::string url, double stallTimeOut = kStallTimeOut);
+
+  // Downloads text by GET and reads it as a JSON record: result(record, Success); result(nullopt,
+  // Fail) when the request failed or the text is empty; result(nullopt, Exception) with a log line
+  // when the text is no such record. Only the HTTP facility's own time-out applies.
+  template <class T>
+  static engine::Routine DODownloadJson(JsonResult<T> result, std::string url);
 
   // The last three slash-separated pieces of url, empty pieces kept; "" for fewer than three.
   static std::string HideUrl(std::string_view url);
@@ -93,6 +108,11 @@ class FileExtend : public engine::Component {
   static bool ReadSaveFile(const std::string& fileName, std::vector<std::uint8_t>& bytes);
   static void LoadFailed(const std::string& fileName, const std::string& message);
   static void LoadDone(const std::string& fileName);
+  static void WriteJsonFile(const std::string& path, const std::string& text);
+  static std::unique_ptr<engine::WebRequest> SendGet(std::string url);
+  // The downloaded text; false when the request failed or the text is empty.
+  static bool DownloadedText(const engine::WebRequest& request, std::string& text);
+  static void JsonReadFailed(const std::string& message);
 };
 
 template <engine::serial::Record T>
@@ -123,4 +143,30 @@ std::optional<T> FileExtend::LoadData(const std::string& fileName) {
     LoadFailed(fileName, e.what());
     return std::nullopt;
   }
+}
+
+template <class T>
+void FileExtend::SaveItemJson(const T& data, const std::string& path) {
+  WriteJsonFile(path, engine::json::ToJson(data, true));
+}
+
+template <class T>
+engine::Routine FileExtend::DODownloadJson(JsonResult<T> result, std::string url) {
+  std::unique_ptr<engine::WebRequest> request = SendGet(std::move(url));
+  while (!request->isDone()) co_await engine::WaitForNextFrame{};
+  std::string text;
+  const bool downloaded = DownloadedText(*request, text);
+  request.reset();
+  if (!downloaded) {
+    if (result) result(std::nullopt, FileStatus::Fail);
+    co_return;
+  }
+  std::string error;
+  std::optional<T> record = engine::json::FromJson<T>(text, &error);
+  if (!record) {
+    JsonReadFailed(error);
+    if (result) result(std::nullopt, FileStatus::Exception);
+    co_return;
+  }
+  if (result) result(std::move(record), FileStatus::Success);
 }

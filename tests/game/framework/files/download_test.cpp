@@ -32,6 +32,24 @@ using files_test::FileServer;
 
 struct Runner : engine::Component {};
 
+struct StageRecord {
+  std::string name;
+  int level = 0;
+  float minArea = 0;
+  float maxArea = 1;
+  ONELINE_JSON_FIELDS(name, level, minArea, maxArea)
+};
+
+FileServer::Bodies JsonBodies() {
+  return {
+      {"/stage.json", {"application/json", R"({"name":"Level_3","level":3,"minArea":0.25,"unknown":[1,2]})"}},
+      {"/broken.json", {"application/json", R"({"name":"Level_3",)"}},
+      {"/array.json", {"application/json", "[1,2]"}},
+      {"/mistyped.json", {"application/json", R"({"level":"three"})"}},
+      {"/empty", {"text/plain", ""}},
+  };
+}
+
 struct TextureOutcome {
   int calls = 0;
   FileStatus status = FileStatus::Download;
@@ -70,7 +88,7 @@ class DownloadTest : public engine::testing::EngineTest {
     return true;
   }
 
-  FileServer server_;
+  FileServer server_{JsonBodies()};
   Runner* runner_ = nullptr;
   std::vector<float> progress_;
   engine::Event<float>::Token progressToken_ = 0;
@@ -165,6 +183,61 @@ TEST_F(DownloadTest, DestroyedOwnerEndsTheDownloadSilently) {
   server_.Release();
   Engine::StepFrames(20, 1.0f);
   EXPECT_EQ(out.calls, 0);
+}
+
+TEST_F(DownloadTest, JsonDownloadsDecodePlainRecords) {
+  struct Case {
+    const char* path;
+    FileStatus status;
+    const char* logged;  // nullptr: no line
+  };
+  const Case cases[] = {
+      {"/stage.json", FileStatus::Success, nullptr},
+      {"/status/404", FileStatus::Fail, nullptr},
+      {"/status/503", FileStatus::Fail, nullptr},
+      {"/empty", FileStatus::Fail, nullptr},
+      {"/broken.json", FileStatus::Exception, "[FileHelper] DODownloadJson: "},
+      {"/array.json", FileStatus::Exception, "[FileHelper] DODownloadJson: JSON text is not an object"},
+      {"/mistyped.json", FileStatus::Exception, "[FileHelper] DODownloadJson: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    LogCapture log;
+    int calls = 0;
+    FileStatus status = FileStatus::Download;
+    std::optional<StageRecord> record;
+    runner_->StartCoroutine(FileExtend::DODownloadJson<StageRecord>(
+        [&](std::optional<StageRecord> r, FileStatus s) {
+          ++calls;
+          record = std::move(r);
+          status = s;
+        },
+        server_.Url(c.path)));
+    ASSERT_TRUE(FramesUntil([&] { return calls > 0; }, 1.0f / 60));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(record.has_value(), c.status == FileStatus::Success);
+    if (c.logged) {
+      EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged));
+    } else {
+      EXPECT_TRUE(log.Lines().empty());
+    }
+  }
+}
+
+TEST_F(DownloadTest, JsonRecordTakesKnownMembersAndKeepsDefaults) {
+  std::optional<StageRecord> record;
+  const auto handle = runner_->StartCoroutine(
+      FileExtend::DODownloadJson<StageRecord>([&](std::optional<StageRecord> r, FileStatus) { record = std::move(r); }, server_.Url("/stage.json")));
+  ASSERT_TRUE(FramesUntil([&] { return !handle.IsRunning(); }, 1.0f / 60));
+  ASSERT_TRUE(record.has_value());
+  EXPECT_EQ(record->name, "Level_3");
+  EXPECT_EQ(record->level, 3);
+  EXPECT_FLOAT_EQ(record->minArea, 0.25f);
+  EXPECT_FLOAT_EQ(record->maxArea, 1.0f);  // absent: the default stays
+
+  const auto silent = runner_->StartCoroutine(FileExtend::DODownloadJson<StageRecord>(nullptr, server_.Url("/stage.json")));
+  ASSERT_TRUE(FramesUntil([&] { return !silent.IsRunning(); }, 1.0f / 60));
 }
 
 TEST_F(DownloadTest, ReachabilityQueriesReadThePlatform) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/json/json.h"
 #include "engine/serial/atomic_file.h"
 #include "engine/serial/record.h"
 #include "game/framework/file_extend.h"
@@ -69,6 +70,18 @@ std::vector<std::string> FilesIn(const fs::path& folder) {
   for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+struct Note {
+  std::string title;
+  int count = 0;
+  std::vector<std::string> tags;
+  ONELINE_JSON_FIELDS(title, count, tags)
+};
+
+std::string Text(const fs::path& path) {
+  const auto bytes = Contents(path);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 class SaveFileTest : public engine::testing::EngineTest {
@@ -258,6 +271,28 @@ TEST_F(SaveFileTest, RawSaveLetsAFolderFailureReachTheCaller) {
   EXPECT_THROW(FileExtend::Save([&](FileStatus) { called = true; }, (blocker / "sub" / "x.bin").string(), std::vector<std::uint8_t>{1}),
                std::filesystem::filesystem_error);
   EXPECT_FALSE(called);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaveFileTest, JsonFileIsIndentedAndReplaced) {
+  const fs::path path = dataDir() / "note.json";
+  LogCapture log;
+  FileExtend::SaveItemJson(Note{"a long title that goes on", 12, {"x", "y", "z"}}, path.string());
+  const Note shorter{"t", 1, {}};
+  FileExtend::SaveItemJson(shorter, path.string());
+  EXPECT_EQ(Text(path), engine::json::ToJson(shorter, true));
+  EXPECT_TRUE(Text(path).starts_with("{\n    \"title\": \"t\","));
+  EXPECT_EQ(log.Count("File created: " + path.string()), 2u);
+  const auto back = engine::json::FromJson<Note>(Text(path));
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->count, 1);
+}
+
+TEST_F(SaveFileTest, JsonFileFailureReachesTheCaller) {
+  EXPECT_THROW(FileExtend::SaveItemJson(Note{}, (dataDir() / "no-such-folder" / "note.json").string()), std::runtime_error);
 }
 
 }  // namespace
