@@ -187,6 +187,31 @@ engine::Routine FileExtend::DOLoadTexture(TextureResult result, std::string url,
   if (result) result(std::move(texture), FileStatus::Success);
 }
 
+engine::Routine FileExtend::DOLoadSprite(std::string url, SpriteResult result, double stallTimeOut) {
+  struct Downloaded {
+    std::shared_ptr<engine::Texture2D> texture;
+    FileStatus status = FileStatus::Fail;
+  };
+  const auto downloaded = std::make_shared<Downloaded>();
+  co_await DOLoadTexture(
+      [downloaded](std::shared_ptr<engine::Texture2D> texture, FileStatus status) {
+        downloaded->texture = std::move(texture);
+        downloaded->status = status;
+      },
+      std::move(url), stallTimeOut);
+  std::shared_ptr<engine::Sprite> sprite;
+  if (downloaded->status == FileStatus::Success && downloaded->texture) {
+    try {
+      const engine::Texture2D& texture = *downloaded->texture;
+      const engine::Rect whole(0, 0, static_cast<float>(texture.width()), static_cast<float>(texture.height()));
+      sprite = engine::Sprite::Create(downloaded->texture, whole, engine::Vector2(0, 0));
+    } catch (const std::exception& e) {
+      Debug::LogError(std::string("DoLoadSprite: ") + e.what());
+    }
+  }
+  if (result) result(std::move(sprite));
+}
+
 std::string FileExtend::HideUrl(std::string_view url) {
   std::vector<std::string_view> pieces;
   std::size_t start = 0;

@@ -16,8 +16,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "engine/assets/resources.h"
 #include "engine/core/application.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -28,16 +30,15 @@
 #include "engine/serial/atomic_file.h"
 #include "engine/serial/record.h"
 
-namespace engine {
-class Texture2D;
-}
-
 enum class FileStatus : std::int32_t { Fail = -1, Download = 0, Success = 1, TimeOut = 2, NoInternet = 3, NotFound = 4, Exception = 5 };
 
 class FileExtend : public engine::Component {
  public:
   using ProcessChangedDelegate = std::function<void(float)>;
   using TextureResult = std::function<void(std::shared_ptr<engine::Texture2D>, FileStatus)>;
+  using SpriteResult = std::function<void(std::shared_ptr<engine::Sprite>)>;
+  template <class T>
+  using ResourceResult = std::function<void(std::shared_ptr<T>, FileStatus)>;
   template <class T>
   using JsonResult = std::function<void(std::optional<T>, FileStatus)>;
 
@@ -82,10 +83,21 @@ class FileExtend : public engine::Component {
   template <class T>
   static void SaveItemJson(const T& data, const std::string& path);
 
+  // Loads a resource of the app by its resource path, on a later frame, and calls result with it and
+  // Success, or null and NotFound. The kinds: engine::TextAsset, raw bytes (std::vector<std::uint8_t>,
+  // the bytes of a text asset), engine::AudioClip, engine::Texture and engine::Texture2D; any other
+  // kind gives null and Fail at once.
+  template <class T>
+  static engine::Routine DOLoadRes(ResourceResult<T> result, std::string fileName);
+
   // Downloads a texture by GET and calls result (when given) with it and Success, or with null and
   // Fail (the request failed or the body is no image) or TimeOut (no body byte for stallTimeOut
   // seconds of scaled game time).
   static engine::Routine DOLoadTexture(TextureResult result, std::string url, double stallTimeOut = kStallTimeOut);
+
+  // Downloads a texture as DOLoadTexture does and calls result with a sprite of the whole texture
+  // (pivot at its lower left corner), or with null on any failure.
+  static engine::Routine DOLoadSprite(std::string url, SpriteResult result, double stallTimeOut = kStallTimeOut);
 
   // Downloads text by GET and reads it as a JSON record: result(record, Success); result(nullopt,
   // Fail) when the request failed or the text is empty; result(nullopt, Exception) with a log line
@@ -169,4 +181,27 @@ engine::Routine FileExtend::DODownloadJson(JsonResult<T> result, std::string url
     co_return;
   }
   if (result) result(std::move(record), FileStatus::Success);
+}
+
+template <class T>
+engine::Routine FileExtend::DOLoadRes(ResourceResult<T> result, std::string fileName) {
+  constexpr bool kBytes = std::is_same_v<T, std::vector<std::uint8_t>>;
+  if constexpr (kBytes || std::is_same_v<T, engine::TextAsset> || std::is_same_v<T, engine::AudioClip> ||
+                std::is_same_v<T, engine::Texture> || std::is_same_v<T, engine::Texture2D>) {
+    using Kind = std::conditional_t<kBytes, engine::TextAsset, T>;
+    const std::shared_ptr<engine::ResourceRequest<Kind>> request = engine::Resources::LoadAsync<Kind>(fileName);
+    while (!request->isDone()) co_await engine::WaitForNextFrame{};
+    const std::shared_ptr<Kind>& asset = request->asset();
+    if (!asset) {
+      if (result) result(nullptr, FileStatus::NotFound);
+    } else if constexpr (kBytes) {
+      const auto bytes = asset->bytes();
+      if (result) result(std::make_shared<T>(bytes.begin(), bytes.end()), FileStatus::Success);
+    } else {
+      if (result) result(asset, FileStatus::Success);
+    }
+  } else {
+    if (result) result(nullptr, FileStatus::Fail);
+    co_return;
+  }
 }

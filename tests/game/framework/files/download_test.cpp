@@ -16,6 +16,9 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/net/web_request.h"
+#include "engine/render2d/sprite.h"
+#include "engine/render2d/texture.h"
+#include "tests/engine/assets/media_fixture.h"
 #include "game/framework/file_extend.h"
 #include "tests/engine/core/engine_fixture.h"
 #include "tests/engine/net/test_server.h"
@@ -40,8 +43,21 @@ struct StageRecord {
   ONELINE_JSON_FIELDS(name, level, minArea, maxArea)
 };
 
-FileServer::Bodies JsonBodies() {
+// A 3 x 2 PNG image.
+const std::string& PngBytes() {
+  static const std::string bytes = [] {
+    const auto path = std::filesystem::temp_directory_path() / ("oneline-files-" + std::to_string(::getpid()) + ".png");
+    engine::testing::WriteImage(path, 3, 2, [](int x, int) { return engine::Color(x / 2.0f, 0, 1, 1); });
+    const auto data = engine::testing::ReadFile(path);
+    std::filesystem::remove(path);
+    return std::string(data.begin(), data.end());
+  }();
+  return bytes;
+}
+
+FileServer::Bodies Bodies() {
   return {
+      {"/image.png", {"image/png", PngBytes()}},
       {"/stage.json", {"application/json", R"({"name":"Level_3","level":3,"minArea":0.25,"unknown":[1,2]})"}},
       {"/broken.json", {"application/json", R"({"name":"Level_3",)"}},
       {"/array.json", {"application/json", "[1,2]"}},
@@ -53,7 +69,7 @@ FileServer::Bodies JsonBodies() {
 struct TextureOutcome {
   int calls = 0;
   FileStatus status = FileStatus::Download;
-  bool texture = false;
+  std::shared_ptr<engine::Texture2D> texture;
 };
 
 class DownloadTest : public engine::testing::EngineTest {
@@ -62,8 +78,11 @@ class DownloadTest : public engine::testing::EngineTest {
     EngineTest::SetUp();
     runner_ = engine::GameObject::Create("Runner")->AddComponent<Runner>();
     progressToken_ = FileExtend::OnProcessChanged.Add([this](float p) { progress_.push_back(p); });
+    engine::DownloadHandlerTexture::SetDecoder(
+        [](std::span<const std::uint8_t> bytes, std::string& error) { return engine::Texture2D::Decode(bytes, error); });
   }
   void TearDown() override {
+    engine::DownloadHandlerTexture::SetDecoder(nullptr);
     FileExtend::OnProcessChanged.Remove(progressToken_);
     EngineTest::TearDown();
     EXPECT_EQ(engine::WebRequest::runningCount(), 0u);
@@ -73,7 +92,7 @@ class DownloadTest : public engine::testing::EngineTest {
     return [&out](std::shared_ptr<engine::Texture2D> texture, FileStatus status) {
       ++out.calls;
       out.status = status;
-      out.texture = texture != nullptr;
+      out.texture = std::move(texture);
     };
   }
 
@@ -88,7 +107,7 @@ class DownloadTest : public engine::testing::EngineTest {
     return true;
   }
 
-  FileServer server_{JsonBodies()};
+  FileServer server_{Bodies()};
   Runner* runner_ = nullptr;
   std::vector<float> progress_;
   engine::Event<float>::Token progressToken_ = 0;
@@ -114,13 +133,50 @@ TEST_F(DownloadTest, FailedTextureDownloadsReportFailWithTheErrorText) {
     Engine::StepFrames(2);
     EXPECT_EQ(out.calls, 1);
     EXPECT_EQ(out.status, FileStatus::Fail);
-    EXPECT_FALSE(out.texture);
+    EXPECT_EQ(out.texture, nullptr);
     const auto lines = log.Lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, LogLevel::Error);
     EXPECT_FALSE(lines[0].text.empty());
     EXPECT_NE(lines[0].text.find(c.logged), std::string::npos) << lines[0].text;
   }
+}
+
+TEST_F(DownloadTest, TextureDownloadDeliversTheDecodedImage) {
+  const std::string url = server_.Url("/image.png");
+  LogCapture log;
+  TextureOutcome out;
+  runner_->StartCoroutine(FileExtend::DOLoadTexture(Record(out), url));
+  ASSERT_TRUE(FramesUntil([&] { return out.calls > 0; }, 1.0f / 60));
+  EXPECT_EQ(out.status, FileStatus::Success);
+  ASSERT_NE(out.texture, nullptr);
+  EXPECT_EQ(out.texture->width(), 3);
+  EXPECT_EQ(out.texture->height(), 2);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "[FileHelper] DOLoadTexture:  " + url));
+}
+
+TEST_F(DownloadTest, SpriteCoversTheWholeTextureFromItsLowerLeftCorner) {
+  std::vector<std::shared_ptr<engine::Sprite>> sprites;
+  const auto record = [&](std::shared_ptr<engine::Sprite> sprite) { sprites.push_back(std::move(sprite)); };
+  runner_->StartCoroutine(FileExtend::DOLoadSprite(server_.Url("/image.png"), record));
+  runner_->StartCoroutine(FileExtend::DOLoadSprite(server_.Url("/status/404"), record));
+  runner_->StartCoroutine(FileExtend::DOLoadSprite(server_.Url("/stalled"), record, 0.5));
+  runner_->StartCoroutine(FileExtend::DOLoadSprite(server_.Url("/image.png"), nullptr));
+  ASSERT_TRUE(FramesUntil([&] { return sprites.size() == 3; }, 0.05f));
+  int made = 0;
+  for (const auto& sprite : sprites) {
+    if (!sprite) continue;
+    ++made;
+    EXPECT_EQ(sprite->rect().x, 0.0f);
+    EXPECT_EQ(sprite->rect().y, 0.0f);
+    EXPECT_EQ(sprite->rect().width, 3.0f);
+    EXPECT_EQ(sprite->rect().height, 2.0f);
+    EXPECT_EQ(sprite->pivot().x, 0.0f);
+    EXPECT_EQ(sprite->pivot().y, 0.0f);
+    EXPECT_EQ(sprite->texture()->width(), 3);
+  }
+  EXPECT_EQ(made, 1);
+  server_.Release();
 }
 
 TEST_F(DownloadTest, ResultMayBeAbsent) {
@@ -146,7 +202,7 @@ TEST_F(DownloadTest, StalledBodyTimesOutAfterFiveSecondsOfGameTime) {
   Engine::Step(1.0f);
   EXPECT_EQ(out.calls, 1);
   EXPECT_EQ(out.status, FileStatus::TimeOut);
-  EXPECT_FALSE(out.texture);
+  EXPECT_EQ(out.texture, nullptr);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "[FileHelper] DOLoadTexture: " + url + " TimeOut"));
   EXPECT_EQ(engine::WebRequest::runningCount(), 0u);
 }
@@ -162,14 +218,15 @@ TEST_F(DownloadTest, StallTimeOutIsAParameter) {
 }
 
 TEST_F(DownloadTest, BodyWithoutALengthIsNoStallWhileBytesKeepComing) {
-  server_.SetTrickle(std::string(300, 'x'), 10);  // about 0.6 s of real time
+  server_.SetTrickle(PngBytes(), std::max<std::size_t>(1, PngBytes().size() / 25));  // about 0.5 s of real time
   TextureOutcome out;
   runner_->StartCoroutine(FileExtend::DOLoadTexture(Record(out), server_.Url("/unsized")));
   ASSERT_TRUE(FramesUntil([&] { return out.calls > 0; }, 0.1f));
   EXPECT_GT(Time::time(), 5.0f);  // far longer than the time-out, in game time
   for (float p : progress_) EXPECT_EQ(p, 0.0f);  // no length: the progress never moved
-  EXPECT_NE(out.status, FileStatus::TimeOut);
-  EXPECT_EQ(out.status, FileStatus::Fail);  // done: the bytes are no image
+  EXPECT_EQ(out.status, FileStatus::Success);
+  ASSERT_NE(out.texture, nullptr);
+  EXPECT_EQ(out.texture->width(), 3);
 }
 
 TEST_F(DownloadTest, DestroyedOwnerEndsTheDownloadSilently) {
