@@ -193,12 +193,13 @@ engine::Routine FileExtend::DOLoadSprite(std::string url, SpriteResult result, d
     FileStatus status = FileStatus::Fail;
   };
   const auto downloaded = std::make_shared<Downloaded>();
-  co_await DOLoadTexture(
-      [downloaded](std::shared_ptr<engine::Texture2D> texture, FileStatus status) {
-        downloaded->texture = std::move(texture);
-        downloaded->status = status;
-      },
-      std::move(url), stallTimeOut);
+  TextureResult keep = [downloaded](std::shared_ptr<engine::Texture2D> texture, FileStatus status) {
+    downloaded->texture = std::move(texture);
+    downloaded->status = status;
+  };
+  // Built outside the co_await: GCC 12 destroys temporaries of a co_await operand twice.
+  engine::Routine download = DOLoadTexture(std::move(keep), std::move(url), stallTimeOut);
+  co_await std::move(download);
   std::shared_ptr<engine::Sprite> sprite;
   if (downloaded->status == FileStatus::Success && downloaded->texture) {
     try {
