@@ -97,12 +97,12 @@ class DownloadTest : public engine::testing::EngineTest {
   }
 
   // Frames of dt seconds until done() holds or a few seconds of real time have passed.
-  static bool FramesUntil(const std::function<bool()>& done, float dt) {
+  static bool FramesUntil(const std::function<bool()>& done, float dt, std::chrono::milliseconds pause = 1ms) {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (!done()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       Engine::Step(dt);
-      std::this_thread::sleep_for(1ms);
+      std::this_thread::sleep_for(pause);
     }
     return true;
   }
@@ -162,7 +162,7 @@ TEST_F(DownloadTest, SpriteCoversTheWholeTextureFromItsLowerLeftCorner) {
   runner_->StartCoroutine(FileExtend::DOLoadSprite(server_.Url("/status/404"), record));
   runner_->StartCoroutine(FileExtend::DOLoadSprite(server_.Url("/stalled"), record, 0.5));
   runner_->StartCoroutine(FileExtend::DOLoadSprite(server_.Url("/image.png"), nullptr));
-  ASSERT_TRUE(FramesUntil([&] { return sprites.size() == 3; }, 0.05f));
+  ASSERT_TRUE(FramesUntil([&] { return sprites.size() == 3; }, 1.0f / 60));
   int made = 0;
   for (const auto& sprite : sprites) {
     if (!sprite) continue;
@@ -218,10 +218,11 @@ TEST_F(DownloadTest, StallTimeOutIsAParameter) {
 }
 
 TEST_F(DownloadTest, BodyWithoutALengthIsNoStallWhileBytesKeepComing) {
-  server_.SetTrickle(PngBytes(), std::max<std::size_t>(1, PngBytes().size() / 25));  // about 0.5 s of real time
+  // A piece every 20 ms for about a second; at 4 ms a frame a stall needs 400 ms without a byte.
+  server_.SetTrickle(PngBytes(), std::max<std::size_t>(1, PngBytes().size() / 50));
   TextureOutcome out;
   runner_->StartCoroutine(FileExtend::DOLoadTexture(Record(out), server_.Url("/unsized")));
-  ASSERT_TRUE(FramesUntil([&] { return out.calls > 0; }, 0.1f));
+  ASSERT_TRUE(FramesUntil([&] { return out.calls > 0; }, 0.05f, 4ms));
   EXPECT_GT(Time::time(), 5.0f);  // far longer than the time-out, in game time
   for (float p : progress_) EXPECT_EQ(p, 0.0f);  // no length: the progress never moved
   EXPECT_EQ(out.status, FileStatus::Success);
