@@ -11,6 +11,10 @@
 //
 // The first step runs inside StartCoroutine. Every wait lasts at least until the next frame.
 // A routine stops when its owner is destroyed or its owner's object becomes inactive.
+//
+// GCC 12 destroys temporaries of a `co_await Child(args...)` expression twice when the arguments
+// are not trivial (lambdas, strings): build the child first, `auto child = Child(...);
+// co_await std::move(child);`.
 
 #include <coroutine>
 #include <cstdint>

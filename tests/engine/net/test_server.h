@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,8 +20,10 @@ namespace engine::testing {
 
 class TestServer {
  public:
-  TestServer() {
+  // moreRoutes adds a test's own answers before the server starts.
+  explicit TestServer(const std::function<void(httplib::Server&)>& moreRoutes = {}) {
     using namespace std::chrono_literals;
+    if (moreRoutes) moreRoutes(server_);
     server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
       res.set_header("X-Reply", "yes");
       res.set_content("hello world", "text/plain");
