@@ -10,6 +10,7 @@
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/render2d/camera.h"
 
 ENGINE_COMPONENT(UIManager);
 
@@ -111,11 +112,11 @@ void UIManager::LateUpdate() {
 
 // Half the camera's visible height: 5 world units on a 16:9 portrait screen, more on taller ones.
 void UIManager::FitCamera() {
+  engine::Camera* camera = engine::Camera::main();
   const float width = static_cast<float>(engine::Screen::width());
+  if (!camera || width <= 0) return;
   const float height = static_cast<float>(engine::Screen::height());
-  if (width <= 0) return;
-  const float size = 5.0f * (height / width) / 1.7777778f;
-  (void)size;
+  camera->SetOrthographicSize(5.0f * (height / width) / 1.7777778f);
 }
 
 engine::RectTransform* UIManager::UIContainer() {

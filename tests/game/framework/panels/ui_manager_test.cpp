@@ -10,6 +10,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/render2d/camera.h"
 #include "engine/ui/text.h"
 #include "tests/game/framework/panels/panel_fixture.h"
 
@@ -140,6 +141,33 @@ TEST_F(UIManagerTest, LaterSceneWithTheSameAreaKeepsScalesAndRaisesNothing) {
   Engine::StepFrames(3);
   EXPECT_EQ(sizeChanges, 1);
   EXPECT_EQ(scaled->localScale(), engine::Vector3(1.12f, 1.12f, 1.12f));
+}
+
+TEST_F(UIManagerTest, CameraFitsTheScreenAtTheFirstFrameEnd) {
+  struct Case {
+    int width, height;
+    bool firstPass;
+    float size;
+  };
+  const Case cases[] = {{1080, 1920, true, 5}, {1080, 2400, true, 6.25f}, {1080, 2400, false, 6.25f}, {1440, 1920, false, 3.75f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.height) + (c.firstPass ? " first scene" : " later scene"));
+    ResetRootState();
+    UIManager::firstPass = c.firstPass;
+    Screen::SetSize(c.width, c.height);
+    engine::GameObject* go = engine::GameObject::Create("Main Camera");
+    go->SetTag("MainCamera");
+    auto* camera = go->AddComponent<engine::Camera>();
+    MakeRoot({1080, 1920});
+    Engine::Step(kFrame);
+    EXPECT_NEAR(camera->orthographicSize(), c.size, 1e-5);
+    engine::Object::DestroyImmediate(go);
+  }
+  // Without a camera the fit is skipped.
+  ResetRootState();
+  MakeRoot({1080, 1920});
+  Engine::Step(kFrame);
+  EXPECT_FALSE(UIManager::firstPass);
 }
 
 TEST_F(UIManagerTest, OrientationClasses) {
