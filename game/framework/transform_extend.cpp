@@ -113,55 +113,37 @@ void TransformExtend::SetLayer(Transform* transform, int layer) {
   for (Transform* child : transform->children()) SetLayer(child, layer);
 }
 
-void TransformExtend::SetX(Transform* t, float x) {
-  Vector3 p = t->position();
-  p.x = x;
-  t->SetPosition(p);
+namespace {
+
+// Replaces one component of a vector property of the transform.
+template <float Vector3::*Axis>
+void SetAxis(Transform* t, Vector3 (Transform::*get)() const, void (Transform::*set)(Vector3), float value) {
+  Vector3 v = (t->*get)();
+  v.*Axis = value;
+  (t->*set)(v);
 }
-void TransformExtend::SetY(Transform* t, float y) {
-  Vector3 p = t->position();
-  p.y = y;
-  t->SetPosition(p);
-}
-void TransformExtend::SetZ(Transform* t, float z) {
-  Vector3 p = t->position();
-  p.z = z;
-  t->SetPosition(p);
-}
+
+}  // namespace
+
+void TransformExtend::SetX(Transform* t, float x) { SetAxis<&Vector3::x>(t, &Transform::position, &Transform::SetPosition, x); }
+void TransformExtend::SetY(Transform* t, float y) { SetAxis<&Vector3::y>(t, &Transform::position, &Transform::SetPosition, y); }
+void TransformExtend::SetZ(Transform* t, float z) { SetAxis<&Vector3::z>(t, &Transform::position, &Transform::SetPosition, z); }
 void TransformExtend::SetLocalX(Transform* t, float x) {
-  Vector3 p = t->localPosition();
-  p.x = x;
-  t->SetLocalPosition(p);
+  SetAxis<&Vector3::x>(t, &Transform::localPosition, &Transform::SetLocalPosition, x);
 }
 void TransformExtend::SetLocalY(Transform* t, float y) {
-  Vector3 p = t->localPosition();
-  p.y = y;
-  t->SetLocalPosition(p);
+  SetAxis<&Vector3::y>(t, &Transform::localPosition, &Transform::SetLocalPosition, y);
 }
 void TransformExtend::SetLocalZ(Transform* t, float z) {
-  Vector3 p = t->localPosition();
-  p.z = z;
-  t->SetLocalPosition(p);
+  SetAxis<&Vector3::z>(t, &Transform::localPosition, &Transform::SetLocalPosition, z);
 }
 void TransformExtend::AddLocalX(Transform* t, float dx) { SetLocalX(t, t->localPosition().x + dx); }
 void TransformExtend::AddLocalY(Transform* t, float dy) { SetLocalY(t, t->localPosition().y + dy); }
 void TransformExtend::AddLocalZ(Transform* t, float dz) { SetLocalZ(t, t->localPosition().z + dz); }
 
-void TransformExtend::SetScaleX(Transform* t, float x) {
-  Vector3 s = t->localScale();
-  s.x = x;
-  t->SetLocalScale(s);
-}
-void TransformExtend::SetScaleY(Transform* t, float y) {
-  Vector3 s = t->localScale();
-  s.y = y;
-  t->SetLocalScale(s);
-}
-void TransformExtend::SetScaleZ(Transform* t, float z) {
-  Vector3 s = t->localScale();
-  s.z = z;
-  t->SetLocalScale(s);
-}
+void TransformExtend::SetScaleX(Transform* t, float x) { SetAxis<&Vector3::x>(t, &Transform::localScale, &Transform::SetLocalScale, x); }
+void TransformExtend::SetScaleY(Transform* t, float y) { SetAxis<&Vector3::y>(t, &Transform::localScale, &Transform::SetLocalScale, y); }
+void TransformExtend::SetScaleZ(Transform* t, float z) { SetAxis<&Vector3::z>(t, &Transform::localScale, &Transform::SetLocalScale, z); }
 
 Vector3 TransformExtend::GetLocalRotation(const Transform* t) {
   Vector3 e = t->localEulerAngles();
@@ -170,12 +152,8 @@ Vector3 TransformExtend::GetLocalRotation(const Transform* t) {
 }
 
 void TransformExtend::SetRotation2D(Transform* t, float angle) {
-  Vector3 e = t->eulerAngles();
-  e.z = angle;
-  t->SetEulerAngles(e);
+  SetAxis<&Vector3::z>(t, &Transform::eulerAngles, &Transform::SetEulerAngles, angle);
 }
 void TransformExtend::SetLocalRotation2D(Transform* t, float angle) {
-  Vector3 e = t->localEulerAngles();
-  e.z = angle;
-  t->SetLocalEulerAngles(e);
+  SetAxis<&Vector3::z>(t, &Transform::localEulerAngles, &Transform::SetLocalEulerAngles, angle);
 }

@@ -14,11 +14,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
-#include "engine/tween/transform_tweens.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
+#include "game/framework/transform_extend.h"
 #include "game/framework/ui_manager.h"
 
 ENGINE_COMPONENT(UIAnimation);
@@ -238,19 +238,11 @@ CanvasGroup* UIAnimation::GroupOrAdd() {
   return canvasGroup_.get();
 }
 
-// Tweens still running on the panel are completed before it is activated, so a hide completion
-// they carry cannot switch the panel off again under the new show.
-void UIAnimation::SlideIn(Vector2 from, TweenCallback onStart, TweenCallback onCompleted) {
-  RectTransform* rect = rectTransform();
-  if (!rect) throw std::runtime_error("the panel has no rect transform");
-  if (!canvasGroup_) canvasGroup_ = rect->GetComponent<CanvasGroup>();
-  Tween::Complete(rect);
-  if (CanvasGroup* group = canvasGroup_.get()) group->SetAlpha(1);
-  gameObject()->SetActive(true);
-  rect->SetAnchoredPosition(from);
-  Handle<UIAnimation> self(this);
-  engine::DOAnchorPos(rect, UIManager::startAnchoredPosition2D, timeAnimationIn)
-      .SetDelay(timeDelayIn)
+// A panel's show tween: on unscaled time; its start runs the start actions and its end the child
+// cascade, then the show completion.
+void UIAnimation::AsShowTween(Tween tween, Handle<UIAnimation> self, float delay, TweenCallback onStart,
+                              TweenCallback onCompleted) {
+  tween.SetDelay(delay)
       .SetEase(kShowEase)
       .SetUpdate(true)
       .OnStart([self, onStart] {
@@ -265,18 +257,31 @@ void UIAnimation::SlideIn(Vector2 from, TweenCallback onStart, TweenCallback onC
       });
 }
 
+void UIAnimation::AsHideTween(Tween tween, Handle<UIAnimation> self, float delay, TweenCallback onCompleted) {
+  tween.SetDelay(delay).SetEase(kHideEase).SetUpdate(true).OnComplete([self, onCompleted] {
+    if (UIAnimation* p = self.get()) p->HideCompleted(onCompleted);
+  });
+}
+
+// Tweens still running on the panel are completed before it is activated, so a hide completion
+// they carry cannot switch the panel off again under the new show.
+void UIAnimation::SlideIn(Vector2 from, TweenCallback onStart, TweenCallback onCompleted) {
+  RectTransform* rect = rectTransform();
+  if (!rect) throw std::runtime_error("the panel has no rect transform");
+  if (!canvasGroup_) canvasGroup_ = rect->GetComponent<CanvasGroup>();
+  Tween::Complete(rect);
+  if (CanvasGroup* group = canvasGroup_.get()) group->SetAlpha(1);
+  gameObject()->SetActive(true);
+  rect->SetAnchoredPosition(from);
+  AsShowTween(engine::DOAnchorPos(rect, UIManager::startAnchoredPosition2D, timeAnimationIn), this, timeDelayIn,
+              std::move(onStart), std::move(onCompleted));
+}
+
 void UIAnimation::SlideOut(Vector2 to, TweenCallback onCompleted) {
   RectTransform* rect = rectTransform();
   if (!rect) throw std::runtime_error("the panel has no rect transform");
   Tween::Kill(rect, true);
-  Handle<UIAnimation> self(this);
-  engine::DOAnchorPos(rect, to, timeAnimationOut)
-      .SetDelay(timeDelayOut)
-      .SetEase(kHideEase)
-      .SetUpdate(true)
-      .OnComplete([self, onCompleted] {
-        if (UIAnimation* p = self.get()) p->HideCompleted(onCompleted);
-      });
+  AsHideTween(engine::DOAnchorPos(rect, to, timeAnimationOut), this, timeDelayOut, std::move(onCompleted));
   HideElements(TweenCallback{});
 }
 
@@ -294,36 +299,14 @@ void UIAnimation::FaceIn(TweenCallback onStart, TweenCallback onCompleted) {
   engine::DOAnchorPos(rect, UIManager::startAnchoredPosition2D, 0)
       .SetUpdate(true)
       .OnComplete([self, duration, delay, onStart, onCompleted] {
-        UIAnimation* p = self.get();
-        if (!p) return;
-        engine::DOFade(p->canvasGroup(), 1, duration)
-            .SetDelay(delay)
-            .SetEase(kShowEase)
-            .SetUpdate(true)
-            .OnStart([self, onStart] {
-              if (UIAnimation* q = self.get()) q->RunStart(onStart);
-            })
-            .OnComplete([self, onCompleted] {
-              if (UIAnimation* q = self.get()) {
-                q->ShowElements([self, onCompleted] {
-                  if (UIAnimation* r = self.get()) r->ShowCompleted(onCompleted);
-                });
-              }
-            });
+        if (UIAnimation* p = self.get()) AsShowTween(engine::DOFade(p->canvasGroup(), 1, duration), self, delay, onStart, onCompleted);
       });
 }
 
 void UIAnimation::FaceOut(TweenCallback onCompleted) {
   CanvasGroup* group = GroupOrAdd();
   Tween::Kill(group, true);
-  Handle<UIAnimation> self(this);
-  engine::DOFade(group, 0, timeAnimationOut)
-      .SetDelay(timeDelayOut)
-      .SetEase(kHideEase)
-      .SetUpdate(true)
-      .OnComplete([self, onCompleted] {
-        if (UIAnimation* p = self.get()) p->HideCompleted(onCompleted);
-      });
+  AsHideTween(engine::DOFade(group, 0, timeAnimationOut), this, timeDelayOut, std::move(onCompleted));
   HideElements(TweenCallback{});
 }
 
@@ -420,7 +403,7 @@ Vector2 UIAnimation::FarPosition(RectTransform* panel, MovePosition movePosition
 }
 
 void UIAnimation::DoShakeScreen(engine::Transform* transform, float time, float strength, float delay, TweenCallback onDone) {
-  engine::DOShakePosition(transform, time, strength, 10, 90, false, true).SetDelay(delay).OnComplete(std::move(onDone));
+  TransformExtend::DoShakeScreen(transform, time, strength, delay, std::move(onDone));
 }
 
 void UIAnimation::DoScale(engine::Transform* transform, float scaleTo, float time, float delay, bool autoReverse) {
@@ -428,15 +411,8 @@ void UIAnimation::DoScale(engine::Transform* transform, float scaleTo, float tim
     engine::Debug::LogError("[UIAnimation] DoScale: transform NULL");
     return;
   }
-  Tween::Kill(transform);
-  if (!autoReverse) {
-    engine::DOScale(transform, scaleTo, time * 0.35f).SetEase(Ease::InCubic);
-    return;
-  }
-  Handle<engine::Transform> target(transform);
-  engine::DOScale(transform, scaleTo, time * 0.35f).SetEase(Ease::InCubic).SetDelay(delay).OnComplete([target, time] {
-    engine::DOScale(target.get(), 1.0f, time * 0.65f).SetEase(Ease::OutCubic);
-  });
+  if (!autoReverse) Tween::Kill(transform);
+  TransformExtend::DoScale(transform, 1, scaleTo, time, delay, autoReverse);
 }
 
 void UIAnimation::DoMoveZ(engine::Transform* transform, float from, float to, float time, float delay, bool autoReverse,
@@ -445,15 +421,7 @@ void UIAnimation::DoMoveZ(engine::Transform* transform, float from, float to, fl
     engine::Debug::LogError("[UIAnimation] DoMoveZ: transform NULL");
     return;
   }
-  Tween::Kill(transform);
-  if (!autoReverse) {
-    engine::DOLocalMoveZ(transform, to, time).SetEase(Ease::OutCubic).SetDelay(delay).OnComplete(std::move(onDone));
-    return;
-  }
-  Handle<engine::Transform> target(transform);
-  engine::DOLocalMoveZ(transform, to, time * 0.7f).SetEase(Ease::InCubic).SetDelay(delay).OnComplete([target, from, time, onDone] {
-    engine::DOLocalMoveZ(target.get(), from, time * 0.3f).SetEase(Ease::OutCubic).OnComplete(onDone);
-  });
+  TransformExtend::DoMoveZ(transform, from, to, time, delay, autoReverse, std::move(onDone));
 }
 
 void UIAnimation::DoRotateZ(engine::Transform* transform, float to, float time, float delay, TweenCallback onDone) {
@@ -461,8 +429,7 @@ void UIAnimation::DoRotateZ(engine::Transform* transform, float to, float time, 
     engine::Debug::LogError("[UIAnimation] DoRotateZ: transform NULL");
     return;
   }
-  Tween::Kill(transform);
-  engine::DORotate(transform, {0, 0, to}, time * 0.7f).SetEase(Ease::InOutCubic).SetDelay(delay).OnComplete(std::move(onDone));
+  TransformExtend::DoRotateZ(transform, to, time, delay, std::move(onDone));
 }
 
 void UIAnimation::DoAlpha(engine::Image* image, float from, float to, float time, float delay, bool autoReverse,

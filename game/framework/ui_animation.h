@@ -121,6 +121,9 @@ class UIAnimation : public engine::Component {
                                      TweenCallback onCompleted);
   static engine::Routine HideRoutine(engine::Handle<UIAnimation> self, TweenCallback onCompleted);
   void Register();
+  static void AsShowTween(engine::Tween tween, engine::Handle<UIAnimation> self, float delay, TweenCallback onStart,
+                          TweenCallback onCompleted);
+  static void AsHideTween(engine::Tween tween, engine::Handle<UIAnimation> self, float delay, TweenCallback onCompleted);
   void PlayAs(Direction direction, Type type, bool playBack, TweenCallback onStart, TweenCallback onShowCompleted,
               TweenCallback onHideDone);
   void SlideIn(engine::Vector2 from, TweenCallback onStart, TweenCallback onCompleted);
