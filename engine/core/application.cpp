@@ -145,6 +145,8 @@ int SystemInfo::systemMemorySize() {
 }
 int SystemInfo::graphicsMemorySize() { return 0; }
 std::string SystemInfo::graphicsDeviceName() { return "software"; }
+std::string SystemInfo::graphicsDeviceVendor() { return "software"; }
+std::string SystemInfo::graphicsDeviceVersion() { return "software 1.0"; }
 std::string SystemInfo::processorType() {
   utsname u{};
   if (uname(&u) == 0) return u.machine;

@@ -73,6 +73,8 @@ class SystemInfo {
   static int systemMemorySize();    // MiB
   static int graphicsMemorySize();  // MiB
   static std::string graphicsDeviceName();
+  static std::string graphicsDeviceVendor();
+  static std::string graphicsDeviceVersion();
   static std::string processorType();
   static int processorCount();
   static DeviceOrientation deviceOrientation();
