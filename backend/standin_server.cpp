@@ -92,8 +92,8 @@ StandInServer::StandInServer() : impl_(std::make_unique<Impl>()) {
   impl_->server.Post(".*", serve);
   impl_->server.Put(".*", serve);
   impl_->server.Delete(".*", serve);
-  impl_->server.set_keep_alive_max_count(1000);
-  impl_->server.set_keep_alive_timeout(2);
+  // One request per connection: Stop never waits on an idle client's connection.
+  impl_->server.set_keep_alive_max_count(1);
 }
 
 StandInServer::~StandInServer() { Stop(); }
