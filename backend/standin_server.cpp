@@ -47,6 +47,7 @@ StandInServer::StandInServer() : impl_(std::make_unique<Impl>()) {
     for (const auto& [key, value] : req.params) call.params.emplace(key, value);
     for (const auto& [key, value] : req.headers) call.headers[Lower(key)] = value;
     call.body = req.body;
+    for (const auto& [name, part] : req.files) call.formFields.emplace(name, part.content);
 
     std::optional<Script> script = TakeScript(call.path);
     if (script && script->delay.count() > 0) Delay(script->delay);

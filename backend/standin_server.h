@@ -25,7 +25,8 @@ struct Call {
   std::string path;
   std::multimap<std::string, std::string> params;   // decoded query parameters
   std::map<std::string, std::string> headers;       // names in lower case
-  std::string body;
+  std::string body;                                 // empty for a multipart form
+  std::multimap<std::string, std::string> formFields;  // multipart form parts: name, content
 
   // The header's value, "" when absent (the name in any case).
   std::string Header(std::string_view name) const;
