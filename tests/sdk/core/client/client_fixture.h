@@ -86,9 +86,9 @@ class ClientTest : public engine::testing::EngineTest {
     return true;
   }
   // Steps `seconds` of manual time, giving the network a moment each frame.
-  void StepFor(float seconds) {
-    for (float t = 0; t < seconds; t += 1.0f / 60.0f) {
-      engine::Engine::Step(1.0f / 60.0f);
+  void StepFor(float seconds, float dt = 1.0f / 60.0f) {
+    for (float t = 0; t < seconds; t += dt) {
+      engine::Engine::Step(dt);
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
   }
