@@ -1,3 +1,4 @@
+#include <map>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -130,15 +131,16 @@ TEST_F(PipelineTest, AnswersDecodeThroughTheResolverAndUndecodableOnesGiveTheDef
   standIn.server().Route("GET", "/api/json", [](const backend::Call&) { return Reply::Json(200, R"({"Message":"hi"})"); });
   standIn.server().Route("GET", "/api/broken", [](const backend::Call&) { return Reply::Json(200, "{not json"); });
   QEVCore* c = MakeClient();
-  std::vector<std::optional<ErrorMessage>> answers;
-  for (const char* path : {"/api/json", "/api/broken"}) {
+  std::map<std::string, std::optional<ErrorMessage>> answers;
+  for (std::string path : {"/api/json", "/api/broken"}) {
     c->StartCoroutine(c->SendRequest<ErrorMessage>(
-        RequestInfo(standIn.BaseUrl() + path, "GET"), [&](const std::optional<ErrorMessage>& m) { answers.push_back(m); }, nullptr, false));
+        RequestInfo(standIn.BaseUrl() + path, "GET"), [&answers, path](const std::optional<ErrorMessage>& m) { answers[path] = m; },
+        nullptr, false));
   }
   ASSERT_TRUE(StepUntil([&] { return answers.size() == 2; }));
-  ASSERT_TRUE(answers[0] && answers[0]->Message);
-  EXPECT_EQ(*answers[0]->Message, "hi");
-  EXPECT_FALSE(answers[1]);
+  ASSERT_TRUE(answers["/api/json"] && answers["/api/json"]->Message);
+  EXPECT_EQ(*answers["/api/json"]->Message, "hi");
+  EXPECT_FALSE(answers["/api/broken"]);
 }
 
 TEST_F(PipelineTest, ThrowingCallbacksAreCaughtAndReportOnce) {
