@@ -1,0 +1,33 @@
+#pragma once
+// The whole stand-in backend: one loopback server with every service's endpoints on it.
+// A service is a class that routes its endpoints in its constructor; it gets one member and one
+// line in the constructor here.
+
+#include <string>
+
+#include "backend/core_service.h"
+#include "backend/standin_server.h"
+
+namespace backend {
+
+class StandInBackend {
+ public:
+  StandInBackend();
+  ~StandInBackend();
+  StandInBackend(const StandInBackend&) = delete;
+  StandInBackend& operator=(const StandInBackend&) = delete;
+
+  // Listens on 127.0.0.1 at `port` (0: a free one); returns the port, 0 on failure.
+  int Start(int port = 0) { return server_.Start(port); }
+  void Stop() { server_.Stop(); }
+  std::string BaseUrl() const { return server_.BaseUrl(); }
+
+  StandInServer& server() { return server_; }
+  CoreService& core() { return core_; }
+
+ private:
+  StandInServer server_;
+  CoreService core_;
+};
+
+}  // namespace backend

@@ -1,0 +1,237 @@
+#include "backend/standin_server.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+namespace backend {
+
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+}  // namespace
+
+std::string Call::Header(std::string_view name) const {
+  auto it = headers.find(Lower(name));
+  return it == headers.end() ? std::string() : it->second;
+}
+
+std::string Call::Param(std::string_view name) const {
+  auto it = params.find(std::string(name));
+  return it == params.end() ? std::string() : it->second;
+}
+
+bool Call::HasParam(std::string_view name) const { return params.count(std::string(name)) > 0; }
+
+Reply Reply::Error(int status, std::string_view message) {
+  return Json(status, nlohmann::json{{"Message", std::string(message)}}.dump());
+}
+
+struct StandInServer::Impl {
+  httplib::Server server;
+};
+
+StandInServer::StandInServer() : impl_(std::make_unique<Impl>()) {
+  auto serve = [this](const httplib::Request& req, httplib::Response& res) {
+    RecordedRequest record;
+    Call& call = record.call;
+    call.method = req.method;
+    call.path = req.path;
+    for (const auto& [key, value] : req.params) call.params.emplace(key, value);
+    for (const auto& [key, value] : req.headers) call.headers[Lower(key)] = value;
+    call.body = req.body;
+    for (const auto& [name, part] : req.files) call.formFields.emplace(name, part.content);
+
+    std::optional<Script> script = TakeScript(call.path);
+    if (script && script->delay.count() > 0) Delay(script->delay);
+
+    Reply reply;
+    if (script && script->status) {
+      reply = Reply{*script->status, script->body.value_or(std::string()), script->contentType};
+      record.scripted = true;
+    } else {
+      const Handler* handler = FindRoute(call.method, call.path);
+      if (!handler) {
+        reply = Reply::Error(404, "No endpoint " + call.method + " " + call.path);
+      } else {
+        try {
+          reply = (*handler)(call);
+        } catch (const std::exception& e) {
+          reply = Reply::Error(500, e.what());
+        }
+      }
+      if (script && script->body && !script->status) {
+        reply.body = *script->body;
+        reply.contentType = script->contentType;
+        record.scripted = true;
+      }
+    }
+
+    record.status = reply.status;
+    if (script && script->closeConnection) {
+      record.dropped = true;
+      record.scripted = true;
+      // Headers promise a body that never comes: the client sees the connection close mid-answer.
+      res.status = reply.status;
+      res.set_content_provider(
+          std::max<size_t>(reply.body.size(), 1), reply.contentType.c_str(),
+          [](size_t, size_t, httplib::DataSink&) { return false; });
+    } else {
+      res.status = reply.status;
+      res.set_content(reply.body, reply.contentType.c_str());
+    }
+    Record(std::move(record));
+  };
+  impl_->server.Get(".*", serve);
+  impl_->server.Post(".*", serve);
+  impl_->server.Put(".*", serve);
+  impl_->server.Delete(".*", serve);
+  // One request per connection: Stop never waits on an idle client's connection.
+  impl_->server.set_keep_alive_max_count(1);
+}
+
+StandInServer::~StandInServer() { Stop(); }
+
+int StandInServer::Start(int port) {
+  if (running_) return port_;
+  {
+    std::lock_guard lock(stopMutex_);
+    stopping_ = false;
+  }
+  int bound = 0;
+  if (port == 0) {
+    bound = impl_->server.bind_to_any_port("127.0.0.1");
+  } else if (impl_->server.bind_to_port("127.0.0.1", port)) {
+    bound = port;
+  }
+  if (bound <= 0) return 0;
+  port_ = bound;
+  running_ = true;
+  thread_ = std::thread([this] { impl_->server.listen_after_bind(); });
+  return port_;
+}
+
+void StandInServer::Stop() {
+  {
+    std::lock_guard lock(stopMutex_);
+    stopping_ = true;
+  }
+  stopSignal_.notify_all();
+  if (thread_.joinable()) {
+    impl_->server.stop();
+    thread_.join();
+  }
+  running_ = false;
+}
+
+std::string StandInServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+void StandInServer::Route(std::string method, std::string path, Handler handler) {
+  std::lock_guard lock(routesMutex_);
+  routes_[method + " " + path] = std::move(handler);
+}
+
+const Handler* StandInServer::FindRoute(const std::string& method, const std::string& path) const {
+  std::lock_guard lock(routesMutex_);
+  auto exact = routes_.find(method + " " + path);
+  if (exact != routes_.end()) return &exact->second;
+  const std::string key = method + " " + path;
+  const Handler* best = nullptr;
+  size_t bestLength = 0;
+  for (const auto& [route, handler] : routes_) {
+    if (route.empty() || route.back() != '*') continue;
+    const std::string_view prefix(route.data(), route.size() - 1);
+    if (key.compare(0, prefix.size(), prefix) == 0 && prefix.size() > bestLength) {
+      best = &handler;
+      bestLength = prefix.size();
+    }
+  }
+  return best;
+}
+
+void StandInServer::AddScript(std::string_view path, Script script) {
+  if (script.every < 1) script.every = 1;
+  std::lock_guard lock(scriptsMutex_);
+  scripts_[std::string(path)].push_back(ScriptState{std::move(script)});
+}
+
+void StandInServer::ClearScripts(std::string_view path) {
+  std::lock_guard lock(scriptsMutex_);
+  auto it = scripts_.find(path);
+  if (it != scripts_.end()) scripts_.erase(it);
+}
+
+void StandInServer::ClearScripts() {
+  std::lock_guard lock(scriptsMutex_);
+  scripts_.clear();
+}
+
+std::optional<Script> StandInServer::TakeScript(const std::string& path) {
+  std::lock_guard lock(scriptsMutex_);
+  auto it = scripts_.find(path);
+  if (it == scripts_.end()) return std::nullopt;
+  std::optional<Script> chosen;
+  // Every script counts the request, so each keeps its own rhythm whichever one applies.
+  for (ScriptState& state : it->second) {
+    ++state.seen;
+    const bool exhausted = state.script.times >= 0 && state.applied >= state.script.times;
+    if (chosen || exhausted || state.seen % state.script.every != 0) continue;
+    ++state.applied;
+    chosen = state.script;
+  }
+  return chosen;
+}
+
+void StandInServer::Record(RecordedRequest record) {
+  {
+    std::lock_guard lock(requestsMutex_);
+    requests_.push_back(std::move(record));
+  }
+  requestsChanged_.notify_all();
+}
+
+void StandInServer::Delay(std::chrono::milliseconds delay) {
+  std::unique_lock lock(stopMutex_);
+  stopSignal_.wait_for(lock, delay, [this] { return stopping_; });
+}
+
+std::vector<RecordedRequest> StandInServer::Requests() const {
+  std::lock_guard lock(requestsMutex_);
+  return requests_;
+}
+
+std::vector<RecordedRequest> StandInServer::Requests(std::string_view path) const {
+  std::lock_guard lock(requestsMutex_);
+  std::vector<RecordedRequest> out;
+  for (const auto& r : requests_) {
+    if (r.call.path == path) out.push_back(r);
+  }
+  return out;
+}
+
+size_t StandInServer::RequestCount(std::string_view path) const {
+  std::lock_guard lock(requestsMutex_);
+  return static_cast<size_t>(std::count_if(requests_.begin(), requests_.end(), [&](const RecordedRequest& r) { return r.call.path == path; }));
+}
+
+void StandInServer::ClearRequests() {
+  std::lock_guard lock(requestsMutex_);
+  requests_.clear();
+}
+
+bool StandInServer::WaitForRequests(std::string_view path, size_t count, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(requestsMutex_);
+  return requestsChanged_.wait_for(lock, timeout, [&] {
+    return static_cast<size_t>(std::count_if(requests_.begin(), requests_.end(),
+                                             [&](const RecordedRequest& r) { return r.call.path == path; })) >= count;
+  });
+}
+
+}  // namespace backend

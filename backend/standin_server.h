@@ -1,0 +1,137 @@
+#pragma once
+// A loopback HTTP server that the SDK talks to in tests and in the desktop build. Services register
+// their endpoints on it; tests script any endpoint (status, body, delay, dropped connection, every Nth
+// request) and read back every request it received.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace backend {
+
+// One received request, as a handler sees it.
+struct Call {
+  std::string method;
+  std::string path;
+  std::multimap<std::string, std::string> params;   // decoded query parameters
+  std::map<std::string, std::string> headers;       // names in lower case
+  std::string body;                                 // empty for a multipart form
+  std::multimap<std::string, std::string> formFields;  // multipart form parts: name, content
+
+  // The header's value, "" when absent (the name in any case).
+  std::string Header(std::string_view name) const;
+  // The first query parameter of that name, "" when absent.
+  std::string Param(std::string_view name) const;
+  bool HasParam(std::string_view name) const;
+};
+
+struct Reply {
+  int status = 200;
+  std::string body;
+  std::string contentType = "application/json";
+
+  static Reply Json(int status, std::string body) { return {status, std::move(body), "application/json"}; }
+  static Reply MessagePack(std::string body) { return {200, std::move(body), "application/x-msgpack"}; }
+  static Reply Text(std::string body) { return {200, std::move(body), "text/plain"}; }
+  // A failure with the backend's JSON error body {"Message": text}.
+  static Reply Error(int status, std::string_view message);
+};
+
+using Handler = std::function<Reply(const Call&)>;
+
+// How an endpoint misbehaves. A script applies to every `every`-th request it sees (counted from when
+// it was added), at most `times` times (-1: without end). The first script of an endpoint that
+// applies to a request wins.
+struct Script {
+  std::optional<int> status{};        // answer this status instead of the endpoint's own answer
+  std::optional<std::string> body{};  // with this body ("" when only status is set)
+  std::string contentType = "application/json";
+  std::chrono::milliseconds delay{0}; // wait this long before answering
+  bool closeConnection = false;       // run the endpoint, then drop the connection without an answer
+  int every = 1;
+  int times = -1;
+};
+
+// What the server did with one request.
+struct RecordedRequest {
+  Call call;
+  int status = 0;
+  bool dropped = false;
+  bool scripted = false;
+};
+
+class StandInServer {
+ public:
+  StandInServer();
+  ~StandInServer();
+  StandInServer(const StandInServer&) = delete;
+  StandInServer& operator=(const StandInServer&) = delete;
+
+  // Listens on 127.0.0.1 at `port` (0: a free port). Returns the port, or 0 when it cannot bind.
+  int Start(int port = 0);
+  // Stops listening, cuts scripted delays short and joins the server's threads.
+  void Stop();
+  bool running() const { return running_.load(); }
+  int port() const { return port_; }
+  // "http://127.0.0.1:<port>".
+  std::string BaseUrl() const;
+
+  // Endpoints: an exact path, or a path ending in "*" for every path with that prefix.
+  void Route(std::string method, std::string path, Handler handler);
+
+  void AddScript(std::string_view path, Script script);
+  void ClearScripts(std::string_view path);
+  void ClearScripts();
+
+  std::vector<RecordedRequest> Requests() const;
+  std::vector<RecordedRequest> Requests(std::string_view path) const;
+  size_t RequestCount(std::string_view path) const;
+  void ClearRequests();
+  // Waits (real time) until `path` has received at least `count` requests.
+  bool WaitForRequests(std::string_view path, size_t count, std::chrono::milliseconds timeout) const;
+
+ private:
+  struct ScriptState {
+    Script script;
+    std::int64_t seen = 0;
+    int applied = 0;
+  };
+  struct Impl;
+
+  const Handler* FindRoute(const std::string& method, const std::string& path) const;
+  std::optional<Script> TakeScript(const std::string& path);
+  void Record(RecordedRequest record);
+  // Sleeps, returning early when the server stops.
+  void Delay(std::chrono::milliseconds delay);
+
+  std::unique_ptr<Impl> impl_;
+  std::thread thread_;
+  std::atomic<bool> running_{false};
+  int port_ = 0;
+
+  mutable std::mutex routesMutex_;
+  std::map<std::string, Handler> routes_;  // "METHOD path"
+
+  std::mutex scriptsMutex_;
+  std::map<std::string, std::vector<ScriptState>, std::less<>> scripts_;
+
+  mutable std::mutex requestsMutex_;
+  mutable std::condition_variable requestsChanged_;
+  std::vector<RecordedRequest> requests_;
+
+  std::mutex stopMutex_;
+  std::condition_variable stopSignal_;
+  bool stopping_ = false;
+};
+
+}  // namespace backend

@@ -1,0 +1,247 @@
+#pragma once
+// The SDK client: the one scene component through which the backend SDK works. It holds the editor
+// settings, the login state, the server-clock offset and the one-second counter, runs every request
+// (main-loop routines, and background sends for event batches), and keeps the four event queues.
+// QEVCore is its concrete form.
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
+#include "engine/net/web_request.h"
+#include "sdk/analytics/event_type.h"
+#include "sdk/core/background_senders.h"
+#include "sdk/core/event_queue.h"
+#include "sdk/core/multipart_form.h"
+#include "sdk/core/nullable.h"
+#include "sdk/core/qev_serializer.h"
+#include "sdk/core/request_content_type.h"
+#include "sdk/core/request_info.h"
+#include "sdk/core/request_messages.h"
+#include "sdk/core/response_resolver.h"
+#include "sdk/core/static_event.h"
+#include "sdk/models/app_info.h"
+#include "sdk/models/environment.h"
+#include "sdk/models/event_item.h"
+#include "sdk/models/config_response.h"
+#include "sdk/models/login_info.h"
+#include "sdk/models/login_response.h"
+#include "sdk/resolvers/qev_request_resolver.h"
+#include "sdk/resolvers/qev_response_resolver.h"
+#include "sdk/utilities/atomic_text.h"
+#include "sdk/utilities/ticks.h"
+
+namespace qev {
+
+// Status codes of the pipeline beside the server's own.
+namespace status {
+inline constexpr std::int64_t NetworkNotAvailable = 504;
+inline constexpr std::int64_t NotInit = 403;
+inline constexpr std::int64_t ConnectionError = 502;
+inline constexpr std::int64_t Unauthorized = 401;
+inline constexpr std::int64_t Exception = 500;
+inline constexpr std::int64_t Maintenance = 600;
+}  // namespace status
+
+class QEVClient : public engine::Component {
+ public:
+  using ErrorCallback = std::function<void(std::int64_t statusCode, const std::string& error)>;
+  template <class T>
+  using SuccessCallback = std::function<void(const Nullable<T>&)>;
+
+  QEVClient();
+  ~QEVClient() override;
+
+  // Editor settings.
+  std::string appId;
+  std::int32_t loginRetry = 20;
+  bool logRuntime = false;
+  std::int32_t requestTimeOut = 10;
+
+  Environment environment = Environment::Production;
+  std::int32_t retryCount = 0;
+  double DiffSecondWithServer = 0;
+  float timeSendScore = 0;
+  float timePlay = 0;
+  bool isTest = false;
+  bool enableLogError = false;
+  std::function<std::string()> GetAdjustIdFunc;
+  std::int32_t retryAdjustNum = 5;
+  std::int32_t retryAdjustCount = 0;
+  std::int32_t adjustInvokeTime = 30;
+  AppInfo appInfo;
+
+  static StaticEvent<> OnLoginSuccess;
+  static StaticEvent<const std::string&> OnMaintain;
+  static StaticEvent<const std::string&, std::int64_t, const std::string&> OnApiError;
+
+  static QEVClient* GetInstance() { return instance.get(); }
+
+  bool IsLoggedIn() const { return !qevToken.Get().empty(); }
+  const std::optional<std::string>& UserId() const { return userId_; }
+  bool IsAllowTracking() const { return isAllowTracking_; }
+  bool IsNewUser() const { return isNewUser_; }
+  std::int32_t TimeCount() const { return timeCount_; }
+  std::map<std::string, analytics::EventType>& EventTypes() { return eventTypes_; }
+  bool shouldRelogin() const { return shouldRelogin_.load(); }
+
+  // The held login request, made and held on first use.
+  LoginInfo& GetLoginInfo();
+  const std::string& GetAppId() const { return appId; }
+  void SetRequestContentType(RequestContentType type) { requestContentType_.store(type); }
+  RequestContentType GetRequestContentType() const { return requestContentType_.load(); }
+  const ResponseResolver& GetResolver() const { return *responseResolver_; }
+  static std::string GetSDKVersion();
+  int GetTotalTimePlay() const;
+  bool IsAllowSendScore() const;
+  void ResetTimeSendScore() { timeSendScore = 0; }
+  // Device UTC now plus the server offset.
+  DateTime GetServerUtcTime() const;
+
+  void SetFunctionGetAdjustId(std::function<std::string()> getAdjustId);
+  std::string GetAdjustId() const;
+  void SetAdjustInfo(AdjustInfo info) { appInfo.SetAdjustInfo(std::move(info)); }
+  void SetIronSourceInfo(IronSourceInfo info) { appInfo.SetIronSourceInfo(std::move(info)); }
+  void SetMAXInfo(MAXInfo info) { appInfo.SetMAXInfo(std::move(info)); }
+  void SetAdmobInfo(AdmobInfo info) { appInfo.SetAdmobInfo(std::move(info)); }
+  void SetFacebookInfo(FacebookInfo info) { appInfo.SetFacebookInfo(std::move(info)); }
+  void BeginAdPause();
+  void EndAdPause();
+
+  // Login and remote config.
+  virtual LoginInfo GetLoginInfo(const std::string& forAppId) = 0;
+  virtual void GetConfig(std::function<void(const ConfigResponse&)> onSuccess, const std::string& deviceId = "");
+  void SetEnvironment(Environment value);
+  virtual void Init();
+  virtual void Init(const std::string& deviceId);
+
+  // Requests. SendRequest and SendMultiPartFormData return routines the caller starts on the client.
+  template <class T>
+  engine::Routine SendRequest(RequestInfo requestInfo, SuccessCallback<T> onSuccess, ErrorCallback onError, bool forceAuthen);
+  template <class T>
+  engine::Routine SendMultiPartFormData(MultipartForm form, RequestInfo requestInfo, bool forceAuthen,
+                                        SuccessCallback<T> onSuccess, ErrorCallback onError);
+  // Blocks the calling thread (any thread) for one background exchange.
+  void SendRequestAsync(RequestInfo requestInfo, std::function<void()> errorCallback);
+  void InvokeErrorCallback(const RequestInfo& requestInfo, std::int64_t statusCode, const std::string& error,
+                           const ErrorCallback& errorCallback);
+
+  // Event queues.
+  void AddLogRequestToQueue(EventItem eventItem);
+  void AddLogRequestNowToQueue(EventItem eventItem);
+  void SendEventQueue();
+  void SendEventQueueNow();
+  void SendAllEventQueueNow();
+  void SendAllEventQueue();
+  EventQueue requestQueueMainThread;
+  EventQueue requestQueue;
+  EventQueue requestQueueSendNowMainThread;
+  EventQueue requestQueueSendNowBackgroundThread;
+  // Waits until every background send has ended (tests, shutdown).
+  void WaitForBackgroundSends() { senders_->WaitIdle(); }
+  const BackgroundSenders& backgroundSenders() const { return *senders_; }
+
+  // Console lines, written only when logRuntime is set.
+  virtual void Log(const std::string& message) const;
+  virtual void LogError(const std::string& errorMessage) const;
+  virtual void LogWarning(const std::string& errorMessage) const;
+  virtual void LogException(const std::exception& exception) const;
+  virtual void LogRequestInfo(const RequestInfo& requestInfo, long responseCode) const;
+
+  virtual std::shared_ptr<const IQEVRequestResolver> GetRequestResolver() const = 0;
+  virtual std::shared_ptr<const IQEVResponseResolver> GetResponseResolver() const = 0;
+
+  // The token of the last login ("" when logged out); never logged.
+  AtomicText qevToken;
+
+  void Awake() override { OnComponentCreate(); }
+  void Start() override { OnComponentStart(); }
+  void FixedUpdate() override { OnPhysicsStep(); }
+  void OnApplicationPause(bool pauseStatus) override { OnAppPause(pauseStatus); }
+  void OnApplicationQuit() override { OnAppQuit(); }
+  void OnDestroy() override;
+
+ protected:
+  static engine::Handle<QEVClient> instance;
+
+  virtual void OnComponentCreate();
+  virtual void OnComponentStart();
+  virtual void OnPhysicsStep();
+  virtual void OnAppQuit();
+  void OnAppPause(bool pauseStatus);
+  void OnSceneLoaded(engine::Scene* scene, engine::LoadSceneMode mode);
+  void ActiveSceneChanged(engine::Scene* current, engine::Scene* next);
+
+  std::optional<LoginInfo> loginInfo;
+
+ private:
+  template <class T>
+  engine::Routine SendRequestCore(RequestInfo requestInfo, SuccessCallback<T> onSuccess, ErrorCallback onError,
+                                  bool forceAuthen, bool isLogin);
+  // Everything after the transport finished that does not depend on T; true when T is to be decoded.
+  bool FinishMainThreadRequest(const RequestInfo& requestInfo, engine::WebRequest& request, const ErrorCallback& report);
+  void FinishMultipartRequest(const RequestInfo& requestInfo, engine::WebRequest& request, const ErrorCallback& report);
+  // Reports one error through InvokeErrorCallback and no more.
+  ErrorCallback OnceReporter(const RequestInfo& requestInfo, const ErrorCallback& onError, std::shared_ptr<bool> reported);
+  void InvokeErrorCallbackFromAnyThread(const RequestInfo& requestInfo, std::int64_t statusCode, const std::string& error,
+                                        const std::function<void()>& errorCallback);
+
+  void InitWith(LoginInfo info);
+  void Login();
+  RequestInfo MakeLoginRequest();
+  void StartLogin(bool useBudget);
+  void OnLoginFailed(std::int64_t code, const std::string& text);
+  void ProcessLoginInfo(const std::optional<LoginResponse>& loginResponse);
+  engine::Routine IETryRelogin();
+  engine::Routine IERetryGetConfig(RequestInfo requestInfo, std::function<void(const ConfigResponse&)> onSuccess);
+  void ApplyConfigText(const std::string& text, const std::function<void(const ConfigResponse&)>& onSuccess);
+  engine::Routine CountSeconds();
+  void InvokeGetAdjustId();
+  void SendActiveScene();
+  void SendOffScene();
+  void SetSceneProperty(const std::string& name);
+
+  static bool IsWebBuild();
+  static bool IsNetworkReachable();
+  void SendEventBatchMainThread(std::vector<EventItem> batch);
+  void SendEventBatchNowMainThread(std::vector<EventItem> batch);
+  void SendEventBatchBackgroundThread(std::vector<EventItem> batch);
+  void SendEventNowBackgroundThread(std::vector<EventItem> batch);
+  void SendBatchBackground(std::vector<EventItem> batch, EventQueue& home);
+  // One background job; the batches leave one after the other, each failure back to its own queue.
+  void PostBackground(std::vector<std::pair<std::vector<EventItem>, EventQueue*>> batches);
+  void PublishSenderSettings();
+
+  std::shared_ptr<const ResponseResolver> responseResolver_;
+  std::atomic<RequestContentType> requestContentType_{RequestContentType::Json};
+  std::atomic<bool> shouldRelogin_{false};
+  std::atomic<std::int64_t> loginTimestamp_;  // steady-clock nanoseconds of the last raise
+  std::atomic<std::int32_t> senderTimeOut_{10};
+  std::atomic<bool> senderLogRuntime_{false};
+  std::optional<std::string> userId_;
+  bool isAllowTracking_ = false;
+  bool isNewUser_ = false;
+  std::int32_t timeCount_ = 0;
+  std::map<std::string, analytics::EventType> eventTypes_;
+  int loginsInFlight_ = 0;
+  bool watcherRunning_ = false;
+  bool created_ = false;
+  engine::Event<engine::Scene*, engine::LoadSceneMode>::Token sceneToken_ = 0;
+  bool sceneSubscribed_ = false;
+  // Declared last: its threads are joined before the queues they fill go away.
+  std::unique_ptr<BackgroundSenders> senders_;
+};
+
+}  // namespace qev
+
+#include "sdk/core/qev_client_pipeline.h"

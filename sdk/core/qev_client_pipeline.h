@@ -1,0 +1,112 @@
+#pragma once
+// The main-thread request routines of QEVClient (templates over the decoded answer type).
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/core/routine.h"
+#include "sdk/core/qev_client.h"
+
+namespace qev {
+
+namespace detail {
+
+// Counts a login as in flight for as long as its routine lives.
+class LoginInFlight {
+ public:
+  LoginInFlight(int* counter, bool active) : counter_(active ? counter : nullptr) {
+    if (counter_) ++*counter_;
+  }
+  ~LoginInFlight() { End(); }
+  LoginInFlight(const LoginInFlight&) = delete;
+  LoginInFlight& operator=(const LoginInFlight&) = delete;
+  void End() {
+    if (counter_) --*counter_;
+    counter_ = nullptr;
+  }
+
+ private:
+  int* counter_;
+};
+
+}  // namespace detail
+
+template <class T>
+engine::Routine QEVClient::SendRequest(RequestInfo requestInfo, SuccessCallback<T> onSuccess, ErrorCallback onError,
+                                       bool forceAuthen) {
+  return SendRequestCore<T>(std::move(requestInfo), std::move(onSuccess), std::move(onError), forceAuthen, false);
+}
+
+template <class T>
+engine::Routine QEVClient::SendRequestCore(RequestInfo requestInfo, SuccessCallback<T> onSuccess, ErrorCallback onError,
+                                           bool forceAuthen, bool isLogin) {
+  detail::LoginInFlight inFlight(&loginsInFlight_, isLogin);
+  const ErrorCallback report = OnceReporter(requestInfo, onError, std::make_shared<bool>(false));
+  if (!IsNetworkReachable()) {
+    inFlight.End();
+    report(status::NetworkNotAvailable, "Network is not available");
+    co_return;
+  }
+  if (forceAuthen && qevToken.Get().empty()) {
+    inFlight.End();
+    report(status::NotInit, "QEV is not Init");
+    co_return;
+  }
+  requestInfo.timeout = requestTimeOut;
+  std::unique_ptr<engine::WebRequest> request = ToWebRequest(requestInfo, qevToken.Get());
+  request->Send();
+  engine::WebRequest* pending = request.get();
+  co_await engine::WaitUntil{[pending] { return pending->isDone(); }};
+  inFlight.End();
+  try {
+    if (FinishMainThreadRequest(requestInfo, *request, report) && onSuccess) {
+      const Nullable<T> value = QEVSerializer::Deserialize<T>(request->downloadHandler()->data(), *responseResolver_);
+      onSuccess(value);
+    }
+  } catch (const std::exception& e) {
+    report(status::Exception, e.what());
+    LogException(e);
+  } catch (...) {
+    report(status::Exception, "unknown error");
+  }
+  request->Dispose();
+}
+
+template <class T>
+engine::Routine QEVClient::SendMultiPartFormData(MultipartForm form, RequestInfo requestInfo, bool forceAuthen,
+                                                 SuccessCallback<T> onSuccess, ErrorCallback onError) {
+  const ErrorCallback report = OnceReporter(requestInfo, onError, std::make_shared<bool>(false));
+  if (!IsNetworkReachable()) {
+    report(status::NetworkNotAvailable, "Network is not available");
+    co_return;
+  }
+  if (forceAuthen && qevToken.Get().empty()) {
+    report(status::NotInit, "Not Logged");
+    co_return;
+  }
+  requestInfo.timeout = requestTimeOut;
+  std::unique_ptr<engine::WebRequest> request = ToMultiPartRequest(requestInfo, form, qevToken.Get());
+  request->Send();
+  engine::WebRequest* pending = request.get();
+  co_await engine::WaitUntil{[pending] { return pending->isDone(); }};
+  try {
+    LogRequestInfo(requestInfo, request->responseCode());
+    if (request->result() == engine::WebRequestResult::Success) {
+      if (onSuccess) {
+        const Nullable<T> value = QEVSerializer::Deserialize<T>(request->downloadHandler()->data(), *responseResolver_);
+        onSuccess(value);
+      }
+    } else {
+      FinishMultipartRequest(requestInfo, *request, report);
+    }
+  } catch (const std::exception& e) {
+    report(status::Exception, e.what());
+    LogException(e);
+  } catch (...) {
+    report(status::Exception, "unknown error");
+  }
+  request->Dispose();
+}
+
+}  // namespace qev

@@ -1,0 +1,206 @@
+#include <cctype>
+#include <chrono>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/main_thread.h"
+#include "engine/net/http_client.h"
+#include "sdk/core/qev_client.h"
+#include "sdk/models/error_message.h"
+
+namespace qev {
+namespace {
+
+bool IsSecretName(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* word : {"token", "key", "secret", "password", "email"}) {
+    if (name.find(word) != std::string::npos) return true;
+  }
+  return false;
+}
+
+void Redact(nlohmann::ordered_json& node) {
+  if (node.is_object()) {
+    for (auto& [name, value] : node.items()) {
+      if (IsSecretName(name) && (value.is_string() || value.is_number())) {
+        const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+        value = "<" + std::to_string(text.size()) + " chars>";
+      } else {
+        Redact(value);
+      }
+    }
+  } else if (node.is_array()) {
+    for (auto& item : node) Redact(item);
+  }
+}
+
+// The JSON body with secret members replaced by their length; bodies that are not JSON give their size.
+std::string LoggableBody(const std::string& text) {
+  if (text.empty()) return text;
+  auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
+  if (parsed.is_discarded()) return "<" + std::to_string(text.size()) + " bytes>";
+  Redact(parsed);
+  return parsed.dump();
+}
+
+std::string Format(const std::string& url, long code, std::size_t bytes, const std::string& data) {
+  return url + ": " + std::to_string(code) + " send " + std::to_string(bytes) + " bytes \n" + data;
+}
+
+std::int64_t SteadyNanos() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+void QEVClient::LogRequestInfo(const RequestInfo& requestInfo, long responseCode) const {
+  if (!logRuntime) return;
+  Log(Format(requestInfo.GetApiUrl(), responseCode, requestInfo.bodyRaw.size(), LoggableBody(requestInfo.GetDataString())));
+}
+
+QEVClient::ErrorCallback QEVClient::OnceReporter(const RequestInfo& requestInfo, const ErrorCallback& onError,
+                                                 std::shared_ptr<bool> reported) {
+  return [this, url = requestInfo.GetApiUrl(), onError, reported](std::int64_t code, const std::string& text) {
+    if (*reported) return;
+    *reported = true;
+    InvokeErrorCallback(RequestInfo(url, ""), code, text, onError);
+  };
+}
+
+void QEVClient::InvokeErrorCallback(const RequestInfo& requestInfo, std::int64_t statusCode, const std::string& error,
+                                    const ErrorCallback& errorCallback) {
+  try {
+    if (!OnApiError.empty()) OnApiError.Invoke(requestInfo.GetApiUrl(), statusCode, error);
+  } catch (const std::exception& e) {
+    engine::Debug::LogError(std::string("[QEV] OnApiError handler failed: ") + e.what());
+  } catch (...) {
+    engine::Debug::LogError("[QEV] OnApiError handler failed");
+  }
+  if (!errorCallback) return;
+  try {
+    errorCallback(statusCode, error);
+  } catch (const std::exception& e) {
+    engine::Debug::LogError(std::string("[QEV] error callback failed: ") + e.what());
+  } catch (...) {
+    engine::Debug::LogError("[QEV] error callback failed");
+  }
+}
+
+bool QEVClient::FinishMainThreadRequest(const RequestInfo& requestInfo, engine::WebRequest& request, const ErrorCallback& report) {
+  LogRequestInfo(requestInfo, request.responseCode());
+  switch (request.result()) {
+    case engine::WebRequestResult::Success:
+      return true;
+    case engine::WebRequestResult::ConnectionError:
+      report(status::ConnectionError, "Connection Error");
+      return false;
+    default:
+      break;
+  }
+  const long code = request.responseCode();
+  const std::optional<ErrorMessage> error = QEVSerializer::Deserialize<ErrorMessage>(request.downloadHandler()->data(), *responseResolver_);
+  const std::optional<std::string> message = error ? error->Message : std::nullopt;
+  if (code == status::Unauthorized) {
+    report(status::Unauthorized, "Unauthorized");
+    qevToken = "";
+    if (loginsInFlight_ == 0) Login();
+  } else if (code == status::Maintenance) {
+    qevToken = "";
+    shouldRelogin_ = false;
+    try {
+      OnMaintain.Invoke(message.value_or(std::string()));
+    } catch (...) {
+      engine::Debug::LogError("[QEV] OnMaintain handler failed");
+    }
+    report(status::Maintenance, message.value_or(std::string()));
+  } else if (message) {
+    report(code, *message);
+    LogError(*message);
+  } else {
+    report(code, request.error());
+    LogError(request.error());
+  }
+  return false;
+}
+
+void QEVClient::FinishMultipartRequest(const RequestInfo&, engine::WebRequest& request, const ErrorCallback& report) {
+  const long code = request.responseCode();
+  if (code == status::Unauthorized) {
+    // The caller hears of it too, not only the login that follows.
+    report(status::Unauthorized, "Unauthorized");
+    qevToken = "";
+    if (loginsInFlight_ == 0) Login();
+    return;
+  }
+  const std::optional<ErrorMessage> error = QEVSerializer::Deserialize<ErrorMessage>(request.downloadHandler()->data(), *responseResolver_);
+  if (error && error->Message) {
+    report(code, *error->Message);
+    LogError(*error->Message);
+  } else {
+    report(code, request.error());
+    LogError(request.error());
+  }
+}
+
+void QEVClient::InvokeErrorCallbackFromAnyThread(const RequestInfo& requestInfo, std::int64_t statusCode, const std::string& error,
+                                                 const std::function<void()>& errorCallback) {
+  if (engine::MainThread::IsMainThread()) {
+    InvokeErrorCallback(requestInfo, statusCode, error, nullptr);
+  } else {
+    engine::MainThread::Post([url = requestInfo.GetApiUrl(), statusCode, error] {
+      try {
+        if (!OnApiError.empty()) OnApiError.Invoke(url, statusCode, error);
+      } catch (...) {
+        engine::Debug::LogError("[QEV] OnApiError handler failed");
+      }
+    });
+  }
+  if (errorCallback) errorCallback();
+}
+
+void QEVClient::SendRequestAsync(RequestInfo requestInfo, std::function<void()> errorCallback) {
+  const bool log = senderLogRuntime_.load();
+  auto fail = [&errorCallback] {
+    if (errorCallback) errorCallback();
+  };
+  const std::string token = qevToken.Get();
+  if (token.empty()) {
+    InvokeErrorCallbackFromAnyThread(requestInfo, status::Unauthorized, "Not Logged", errorCallback);
+    return;
+  }
+  requestInfo.timeout = senderTimeOut_.load();
+  try {
+    const engine::HttpClient client(std::chrono::seconds(requestInfo.timeout > 0 ? requestInfo.timeout : 0));
+    const engine::HttpResponse response = client.Send(ToHttpRequestMessage(requestInfo, token));
+    if (!response.answered()) {
+      fail();
+      if (log) engine::Debug::LogError("Exception: " + response.error);
+      return;
+    }
+    if (log) {
+      engine::Debug::Log(Format(requestInfo.GetApiUrl(), response.status, requestInfo.bodyRaw.size(),
+                                LoggableBody(requestInfo.GetDataString())));
+    }
+    if (response.isSuccessStatus()) {
+      if (requestInfo.callback) requestInfo.callback(response.text());
+      return;
+    }
+    if (response.status == status::Unauthorized) {
+      const std::int64_t now = SteadyNanos();
+      std::int64_t last = loginTimestamp_.load();
+      constexpr std::int64_t kFiveSeconds = 5'000'000'000;
+      if (now - last > kFiveSeconds && loginTimestamp_.compare_exchange_strong(last, now)) shouldRelogin_ = true;
+      // Kept, not dropped: it leaves again once the re-login succeeded.
+      fail();
+      return;
+    }
+    if (log) engine::Debug::LogError(response.reasonPhrase);
+    fail();
+  } catch (const std::exception& e) {
+    fail();
+    if (log) engine::Debug::LogError(std::string("Exception: ") + e.what());
+  }
+}
+
+}  // namespace qev

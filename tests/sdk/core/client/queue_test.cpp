@@ -1,0 +1,267 @@
+#include <algorithm>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "tests/sdk/core/client/client_fixture.h"
+
+namespace qev::testing {
+namespace {
+
+using backend::CoreService;
+using backend::LoginSettings;
+using backend::Script;
+
+class QueueTest : public ClientTest {
+ protected:
+  std::vector<std::vector<std::string>> BatchNumbers() {
+    std::vector<std::vector<std::string>> out;
+    for (const auto& batch : standIn.core().Batches()) {
+      std::vector<std::string> numbers;
+      for (const auto& event : batch.events) numbers.push_back(event.Find("n").value_or("?"));
+      out.push_back(numbers);
+    }
+    return out;
+  }
+  bool Delivered(size_t count) {
+    return StepUntil([&] {
+      client->WaitForBackgroundSends();
+      return DeliveredEvents() >= count;
+    });
+  }
+  void Settle() {
+    StepFor(0.1f);
+    client->WaitForBackgroundSends();
+  }
+};
+
+TEST_F(QueueTest, FullBatchesLeaveTheMomentTheyAreFull) {
+  QEVCore* c = MakeClient();
+  ASSERT_TRUE(LogIn(c));
+  for (int i = 0; i < 25; ++i) {
+    c->AddLogRequestToQueue(Event("level_log", i));
+    if (i == 9 || i == 19) {
+      ASSERT_TRUE(Delivered(static_cast<size_t>(i + 1))) << "batch at event " << i;
+    }
+  }
+  Settle();
+  EXPECT_EQ(DeliveredEvents(), 20u);
+  EXPECT_EQ(c->requestQueue.Count(), 5u);
+  const auto batches = BatchNumbers();
+  ASSERT_EQ(batches.size(), 2u);
+  EXPECT_EQ(batches[0].front(), "0");
+  EXPECT_EQ(batches[1].back(), "19");
+  const auto call = standIn.server().Requests(CoreService::kEventBatchPath).at(0).call;
+  EXPECT_EQ(call.Header("Content-Type"), "application/x-msgpack");
+  EXPECT_EQ(call.Header("Authorization"), "Bearer " + c->qevToken.Get());
+  EXPECT_EQ(call.Header("PackageName"), "com.oneline.puzzle");
+}
+
+TEST_F(QueueTest, EventsBeforeLoginLeaveWithTheLoginAnswer) {
+  QEVCore* c = MakeClient();
+  for (int i = 0; i < 3; ++i) c->AddLogRequestNowToQueue(Event("now", i));
+  for (int i = 0; i < 25; ++i) c->AddLogRequestToQueue(Event("batch", 100 + i));
+  StepFor(0.5f);
+  EXPECT_EQ(DeliveredEvents(), 0u);
+  ASSERT_TRUE(LogIn(c));
+  ASSERT_TRUE(Delivered(23));
+  Settle();
+  const auto batches = standIn.core().Batches();
+  ASSERT_EQ(batches.size(), 3u);
+  for (const auto& batch : batches) {
+    EXPECT_EQ(batch.events.size(), batch.events[0].name == "now" ? 3u : 10u) << "the send-now queue whole, full batches";
+  }
+  EXPECT_EQ(c->requestQueue.Count(), 5u);
+}
+
+TEST_F(QueueTest, TrackingOffSendsNothingNotEvenAtPause) {
+  LoginSettings settings;
+  settings.allowTracking = false;
+  standIn.core().SetLoginSettings(settings);
+  QEVCore* c = MakeClient();
+  ASSERT_TRUE(LogIn(c));
+  for (int i = 0; i < 12; ++i) c->AddLogRequestToQueue(Event("e", i));
+  c->AddLogRequestNowToQueue(Event("now", 0));
+  engine::Engine::Pause(true);
+  Settle();
+  EXPECT_EQ(standIn.server().RequestCount(CoreService::kEventBatchPath), 0u);
+  EXPECT_EQ(c->requestQueue.Count(), 12u);
+  EXPECT_EQ(c->requestQueueSendNowBackgroundThread.Count(), 1u);
+}
+
+TEST_F(QueueTest, OfflineEventsLeaveAtTheFirstEnqueueBackOnline) {
+  QEVCore* c = MakeClient();
+  ASSERT_TRUE(LogIn(c));
+  engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+  for (int i = 0; i < 25; ++i) c->AddLogRequestToQueue(Event("e", i));
+  Settle();
+  EXPECT_EQ(DeliveredEvents(), 0u);
+  engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+  c->AddLogRequestToQueue(Event("e", 25));
+  ASSERT_TRUE(Delivered(20));
+  Settle();
+  EXPECT_EQ(DeliveredEvents(), 20u);
+  EXPECT_EQ(c->requestQueue.Count(), 6u);
+}
+
+TEST_F(QueueTest, FailedBatchGoesBackBehindEventsLoggedMeanwhile) {
+  QEVCore* c = MakeClient();
+  ASSERT_TRUE(LogIn(c));
+  standIn.server().AddScript(CoreService::kEventBatchPath,
+                             Script{.status = 502, .delay = std::chrono::milliseconds(200), .times = 1});
+  for (int i = 0; i < 10; ++i) c->AddLogRequestToQueue(Event("e", i));
+  for (int i = 10; i < 15; ++i) c->AddLogRequestToQueue(Event("e", i));
+  ASSERT_TRUE(StepUntil([&] {
+    c->WaitForBackgroundSends();
+    return c->requestQueue.Count() == 15;
+  }));
+  for (int i = 15; i < 20; ++i) c->AddLogRequestToQueue(Event("e", i));
+  ASSERT_TRUE(Delivered(20));
+  // Two batches in flight at once may arrive in either order.
+  auto batches = BatchNumbers();
+  std::sort(batches.begin(), batches.end(), [](const auto& a, const auto& b) { return a.back() < b.back(); });
+  ASSERT_EQ(batches.size(), 2u);
+  EXPECT_EQ(batches[1], (std::vector<std::string>{"10", "11", "12", "13", "14", "0", "1", "2", "3", "4"}));
+  EXPECT_EQ(batches[0], (std::vector<std::string>{"5", "6", "7", "8", "9", "15", "16", "17", "18", "19"}));
+}
+
+TEST_F(QueueTest, BatchSizeFromTheLogin) {
+  LoginSettings settings;
+  settings.logBatchSize = 50;
+  standIn.core().SetLoginSettings(settings);
+  QEVCore* c = MakeClient();
+  ASSERT_TRUE(LogIn(c));
+  for (int i = 0; i < 120; ++i) c->AddLogRequestToQueue(Event("e", i));
+  ASSERT_TRUE(Delivered(100));
+  Settle();
+  for (const auto& batch : standIn.core().Batches()) EXPECT_EQ(batch.events.size(), 50u);
+  EXPECT_EQ(c->requestQueue.Count(), 20u);
+}
+
+TEST_F(QueueTest, BackgroundUnauthorizedKeepsTheBatchAndLogsInAgain) {
+  QEVCore* c = MakeClient();
+  ASSERT_TRUE(LogIn(c));
+  const std::string firstToken = c->qevToken.Get();
+  standIn.core().RevokeTokens();
+  for (int i = 0; i < 10; ++i) c->AddLogRequestToQueue(Event("e", i));
+  ASSERT_TRUE(StepUntil([&] { return c->qevToken.Get() != firstToken && c->IsLoggedIn(); }));
+  ASSERT_TRUE(Delivered(10));
+  EXPECT_EQ(Logins(), 2u);
+  EXPECT_FALSE(c->shouldRelogin());
+
+  // A second refusal within 5 s does not raise the flag again.
+  standIn.core().RevokeTokens();
+  for (int i = 10; i < 20; ++i) c->AddLogRequestToQueue(Event("e", i));
+  Settle();
+  StepFor(0.5f);
+  EXPECT_EQ(Logins(), 2u);
+  EXPECT_EQ(c->requestQueue.Count(), 10u);
+}
+
+TEST_F(QueueTest, ReloginBacksOffWhileItFails) {
+  QEVCore* c = MakeClient();
+  ASSERT_TRUE(LogIn(c));
+  c->Init();  // a second Init: still one watcher
+  ASSERT_TRUE(StepUntil([&] { return c->IsLoggedIn(); }));
+  const size_t before = Logins();
+  standIn.server().AddScript(CoreService::kLoginPath, Script{.status = 500});
+  standIn.core().RevokeTokens();
+  for (int i = 0; i < 10; ++i) c->AddLogRequestToQueue(Event("e", i));
+  ASSERT_TRUE(StepUntil([&] { return c->shouldRelogin(); }));
+  StepFor(3.2f);
+  // 0, 0.1, 0.3, 0.7, 1.5, 3.1 s: six attempts at most with doubling, thirty without.
+  const size_t attempts = Logins() - before;
+  EXPECT_GE(attempts, 4u);
+  EXPECT_LE(attempts, 7u);
+}
+
+TEST_F(QueueTest, MaintenanceLowersTheReloginFlag) {
+  QEVCore* c = MakeClient();
+  ASSERT_TRUE(LogIn(c));
+  standIn.server().AddScript(CoreService::kLoginPath, Script{.status = 600});
+  standIn.core().RevokeTokens();
+  for (int i = 0; i < 10; ++i) c->AddLogRequestToQueue(Event("e", i));
+  ASSERT_TRUE(StepUntil([&] { return Logins() == 2; }));
+  StepFor(2);
+  EXPECT_FALSE(c->shouldRelogin());
+  EXPECT_EQ(Logins(), 2u);
+}
+
+TEST_F(QueueTest, PauseDrainsSendNowThenBatchInOrder) {
+  QEVCore* c = MakeClient();
+  ASSERT_TRUE(LogIn(c));
+  standIn.server().AddScript(CoreService::kEventBatchPath, Script{.status = 500, .times = 1});
+  c->AddLogRequestNowToQueue(Event("now", 0));  // fails and waits in the send-now queue
+  ASSERT_TRUE(StepUntil([&] {
+    c->WaitForBackgroundSends();
+    return c->requestQueueSendNowBackgroundThread.Count() == 1;
+  }));
+  for (int i = 1; i <= 4; ++i) c->AddLogRequestToQueue(Event("batch", i));
+  engine::Engine::Pause(true);
+  ASSERT_TRUE(Delivered(5));
+  const auto batches = standIn.core().Batches();
+  ASSERT_EQ(batches.size(), 2u);
+  EXPECT_EQ(batches[0].events.at(0).name, "now");
+  EXPECT_EQ(batches[1].events.size(), 4u);
+  EXPECT_TRUE(c->requestQueue.IsEmpty());
+}
+
+TEST_F(QueueTest, WebBuildSendsOnTheMainThreadAndRequeuesThere) {
+  engine::Application::SetPlatform(engine::RuntimePlatform::WebGLPlayer);
+  QEVCore* c = MakeClient();
+  ASSERT_TRUE(LogIn(c));
+  standIn.server().AddScript(CoreService::kEventBatchPath, Script{.status = 502, .times = 1});
+  c->AddLogRequestNowToQueue(Event("now", 0));
+  ASSERT_TRUE(StepUntil([&] { return c->requestQueueSendNowMainThread.Count() == 1; }));
+  EXPECT_EQ(c->backgroundSenders().peakThreadCount(), 0u);
+  for (int i = 0; i < 10; ++i) c->AddLogRequestToQueue(Event("e", i));
+  ASSERT_TRUE(StepUntil([&] { return DeliveredEvents() == 10; }));
+  engine::Engine::Pause(true);
+  StepFor(0.3f);
+  EXPECT_EQ(c->requestQueueSendNowMainThread.Count(), 1u) << "no drain at pause";
+  EXPECT_EQ(c->backgroundSenders().peakThreadCount(), 0u);
+  EXPECT_EQ(standIn.server().Requests(CoreService::kEventBatchPath).at(0).call.Header("PackageName"), "");
+}
+
+TEST(EventQueue, TakesExactlyNOrNothingAndPutsBackAtTheTail) {
+  EventQueue queue;
+  for (int i = 0; i < 5; ++i) queue.Enqueue(Event("e", i));
+  EXPECT_FALSE(queue.TryTake(6));
+  EXPECT_FALSE(queue.TryTake(0));
+  auto three = queue.TryTake(3);
+  ASSERT_TRUE(three);
+  EXPECT_EQ(three->size(), 3u);
+  queue.Enqueue(Event("e", 5));
+  queue.EnqueueRange(std::move(*three));
+  const auto all = queue.TakeAll();
+  std::vector<std::string> order;
+  for (const auto& item : all) order.push_back((*item.parameters)[0].value);
+  EXPECT_EQ(order, (std::vector<std::string>{"3", "4", "5", "0", "1", "2"}));
+  EXPECT_TRUE(queue.IsEmpty());
+}
+
+TEST(BackgroundSenders, BoundedThreadsAndCancelledJobsAtShutdown) {
+  BackgroundSenders senders(2);
+  std::atomic<int> ran{0};
+  std::atomic<int> cancelled{0};
+  std::mutex gate;
+  std::unique_lock hold(gate);
+  for (int i = 0; i < 20; ++i) {
+    senders.Post({[&] {
+                    std::lock_guard wait(gate);
+                    ++ran;
+                  },
+                  [&] { ++cancelled; }});
+  }
+  EXPECT_LE(senders.threadCount(), 2u);
+  hold.unlock();
+  senders.WaitIdle();
+  EXPECT_EQ(ran, 20);
+  EXPECT_EQ(senders.peakThreadCount(), 2u);
+  senders.Shutdown();
+  EXPECT_FALSE(senders.Post({[&] { ++ran; }, [&] { ++cancelled; }}));
+  EXPECT_EQ(cancelled, 1);
+}
+
+}  // namespace
+}  // namespace qev::testing
