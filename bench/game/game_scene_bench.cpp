@@ -26,6 +26,7 @@
 #include "game/core/level_manager.h"
 #include "game/core/shape_detect.h"
 #include "game/framework/event_dispatcher.h"
+#include "game/monetization/firebase_manager.h"
 #include "platform/analytics/analytics_service.h"
 #include "tests/game/core/scene_driver.h"
 
@@ -66,7 +67,8 @@ LevelManager* Levels() { return engine::Object::FindObjectOfType<LevelManager>()
 // Loads the scene and runs it to the first level, the 4 s wait as one frame.
 void StartToFirstLevel() {
   SceneDriver::Load();
-  for (int i = 0; i < 20 && !DataManager::Instance()->isSetupRemoteConfig; ++i) SceneDriver::Pump(1);
+  // Until the remote configuration has been applied and the readiness callback has run.
+  for (int i = 0; i < 20 && !(DataManager::Instance()->isSetupRemoteConfig && !FirebaseManager::OnDataLoaded); ++i) SceneDriver::Pump(1);
   engine::Engine::Step(4.0f);
   for (int i = 0; i < 20 && !(Levels() && Levels()->levelInstance); ++i) SceneDriver::Pump(1);
 }
@@ -117,7 +119,10 @@ void BM_SceneStartToFirstStroke(benchmark::State& state) {
     SceneDriver::Pump(1);  // the stroke input's first frame after the level started
     state.PauseTiming();
     ShapeDetect* input = engine::Object::FindObjectOfType<ShapeDetect>();
-    if (!Levels() || !Levels()->levelInstance || !input || !input->canDraw || input->isFinishGame) state.SkipWithError("no level ready");
+    if (!Levels() || !Levels()->levelInstance || !input || !input->canDraw || input->isFinishGame) {
+      state.SkipWithError("no level ready");
+      break;
+    }
     state.ResumeTiming();
   }
 }
