@@ -114,31 +114,38 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::RefreshActive(bool parentActive) {
+  // The whole subtree takes its new state first, so a callback sees its children as they now are.
+  std::vector<ObjectId> changed;
+  UpdateActiveFlags(parentActive, changed);
+  if (W().batchDepth > 0) return;
+  for (ObjectId id : changed) {
+    if (auto* go = dynamic_cast<GameObject*>(Object::Find(id))) go->DeliverActiveState();
+  }
+}
+
+void GameObject::UpdateActiveFlags(bool parentActive, std::vector<ObjectId>& changed) {
   bool now = parentActive && activeSelf_ && !destroying_ && !asset_;
-  bool was = activeInHierarchy_;
+  if (now != activeInHierarchy_) changed.push_back(id());
   activeInHierarchy_ = now;
-  if (W().batchDepth == 0 && now != was) {
-    if (now) {
-      for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i].get();
-        if (c->destroying_) continue;
-        if (!c->awoken_) {
-          World::ComponentAwake(c);
-        } else if (c->enabled_ && !c->live_) {
-          World::ComponentEnable(c);
-        }
-        if (!activeInHierarchy_) return;  // a callback deactivated us again
+  for (Transform* child : transform_->children()) child->gameObject()->UpdateActiveFlags(now, changed);
+}
+
+void GameObject::DeliverActiveState() {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    if (destroying_) return;
+    Component* c = components_[i].get();
+    if (c->destroying_) continue;
+    if (activeInHierarchy_) {
+      if (!c->awoken_) {
+        World::ComponentAwake(c);
+      } else if (c->enabled_ && !c->live_) {
+        World::ComponentEnable(c);
       }
     } else {
-      for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i].get();
-        if (c->live_) World::ComponentDisable(c);
-        Routines::StopAllOwnedBy(c->id());
-      }
+      if (c->live_) World::ComponentDisable(c);
+      Routines::StopAllOwnedBy(c->id());
     }
   }
-  std::vector<Transform*> children = transform_->children();
-  for (Transform* child : children) child->gameObject()->RefreshActive(activeInHierarchy_);
 }
 
 GameObject* GameObject::Find(std::string_view name) {

@@ -121,6 +121,8 @@ class GameObject : public Object {
     for (Transform* child : transform_->children()) child->gameObject()->CollectInChildren<T>(out, includeInactive);
   }
   void RefreshActive(bool parentActive);
+  void UpdateActiveFlags(bool parentActive, std::vector<ObjectId>& changed);
+  void DeliverActiveState();
 
   std::vector<std::unique_ptr<Component>> components_;
   Transform* transform_ = nullptr;

@@ -186,3 +186,25 @@ TEST_F(Lifecycle, FindersSeeActiveObjectsOnly) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+class ChildCounter : public Component {
+ public:
+  size_t seen = 0;
+  void OnEnable() override { seen = GetComponentsInChildren<Transform>().size(); }
+};
+
+TEST_F(Lifecycle, OnEnableSeesTheChildrenActivatedWithIt) {
+  auto* root = GameObject::Create("root");
+  root->SetActive(false);
+  GameObject::Create("a", root->transform());
+  GameObject::Create("b", root->transform());
+  auto* counter = root->AddComponent<ChildCounter>();
+  root->SetActive(true);
+  EXPECT_EQ(counter->seen, 3u) << "the root and both children are active when the root hears OnEnable";
+}
+
+}  // namespace
+}  // namespace engine
