@@ -163,6 +163,7 @@ void SceneRenderer::Draw() {
   SDL_RenderGetViewport(renderer_, &viewport);
   SDL_Rect whole{0, 0, viewport.w, viewport.h};
   SDL_RenderFillRect(renderer_, &whole);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
   std::vector<WorldItem> world;
   std::vector<CanvasUnit> overlay;
