@@ -1,0 +1,203 @@
+// The window backend: the letterboxed game area, and a real X11 window under Xvfb driven by real
+// mouse events from xdotool.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/backends/sdl_keys.h"
+#include "engine/backends/sdl_window.h"
+#include "engine/core/application.h"
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "engine/render2d/camera.h"
+#include "engine/render2d/line_renderer.h"
+#include "engine/render2d/texture.h"
+#include "tests/engine/assets/media_fixture.h"
+#include "tests/engine/backends/xvfb_display.h"
+#include "tests/engine/core/engine_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+TEST(Letterbox, KeepsThePhoneShapeCentred) {
+  struct Case {
+    int w, h;
+    SDL_Rect area;
+  };
+  const Case cases[] = {
+      {900, 1600, {0, 0, 900, 1600}},
+      {1000, 1600, {50, 0, 900, 1600}},
+      {900, 2000, {0, 200, 900, 1600}},
+      {1920, 1080, {656, 0, 608, 1080}},
+      {0, 0, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const SDL_Rect r = sdl::Letterbox(c.w, c.h);
+    EXPECT_EQ(r.x, c.area.x) << c.w << "x" << c.h;
+    EXPECT_EQ(r.y, c.area.y);
+    EXPECT_EQ(r.w, c.area.w);
+    EXPECT_EQ(r.h, c.area.h);
+  }
+}
+
+TEST(Letterbox, WindowPointsBecomeGameScreenPoints) {
+  const SDL_Rect area{50, 0, 900, 1600};
+  // Same size window and output.
+  EXPECT_EQ(sdl::ToScreenPoint({50, 0}, {1000, 1600}, {1000, 1600}, area), Vector2(0, 1600));
+  EXPECT_EQ(sdl::ToScreenPoint({500, 1600}, {1000, 1600}, {1000, 1600}, area), Vector2(450, 0));
+  // A high-density output has twice the window's points.
+  EXPECT_EQ(sdl::ToScreenPoint({250, 400}, {500, 800}, {1000, 1600}, area), Vector2(450, 800));
+  // The bars are outside the game: points there stay on its edge.
+  EXPECT_EQ(sdl::ToScreenPoint({10, 100}, {1000, 1600}, {1000, 1600}, area), Vector2(0, 1500));
+}
+
+TEST(SdlKeys, MapToTheEngineKeys) {
+  EXPECT_EQ(sdl::ToKeyCode(SDLK_a), KeyCode::A);
+  EXPECT_EQ(sdl::ToKeyCode(SDLK_9), KeyCode::Alpha9);
+  EXPECT_EQ(sdl::ToKeyCode(SDLK_ESCAPE), KeyCode::Escape);
+  EXPECT_EQ(sdl::ToKeyCode(SDLK_F3), KeyCode::F3);
+  EXPECT_EQ(sdl::ToKeyCode(SDLK_LEFT), KeyCode::LeftArrow);
+  EXPECT_EQ(sdl::ToKeyCode(SDLK_CAPSLOCK), KeyCode::None);
+}
+
+// Draws where the pointer goes while it is down, and keeps the path in screen points.
+class PointerTrail : public Component {
+ public:
+  std::vector<Vector2> path;
+  bool sawDown = false, sawUp = false;
+  void Update() override {
+    sawDown = sawDown || Input::GetMouseButtonDown(0);
+    sawUp = sawUp || Input::GetMouseButtonUp(0);
+    if (!Input::GetMouseButton(0)) return;
+    const Vector2 p = Input::mousePosition();
+    if (!path.empty() && path.back() == p) return;
+    path.push_back(p);
+    auto* line = GetComponent<LineRenderer>();
+    std::vector<Vector3> points;
+    for (Vector2 s : path) points.push_back(Camera::main()->ScreenToWorldPoint({s.x, s.y, 10}));
+    line->SetPositions(points);
+  }
+};
+
+class XWindowTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    display = XvfbDisplay::Start();
+    if (!display) GTEST_SKIP() << "Xvfb is not available";
+    setenv("DISPLAY", display->name().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    std::string error;
+    window = SdlWindow::Open({"oneline-window-test", kWidth, kHeight}, error);
+    ASSERT_NE(window, nullptr) << error;
+  }
+  void TearDown() override {
+    window.reset();
+    display.reset();
+    unsetenv("SDL_VIDEODRIVER");
+    EngineTest::TearDown();
+  }
+  void Frame() {
+    window->PumpEvents();
+    Engine::Step(1.0f / 60.0f);
+    window->Render();
+    window->Present();
+  }
+
+  static constexpr int kWidth = 270, kHeight = 480;
+  std::unique_ptr<XvfbDisplay> display;
+  std::unique_ptr<SdlWindow> window;
+};
+
+TEST_F(XWindowTest, RealMouseEventsDrawAStroke) {
+  if (!Installed("xdotool")) GTEST_SKIP() << "xdotool is not available";
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->transform()->SetPosition({0, 0, -10});
+  cam->AddComponent<Camera>();
+  GameObject* pen = GameObject::Create("Pen");
+  auto* line = pen->AddComponent<LineRenderer>();
+  line->SetPositions({});
+  line->SetStartWidth(0.3f);
+  line->SetEndWidth(0.3f);
+  line->SetStartColor(Color::red());
+  line->SetEndColor(Color::red());
+  auto* trail = pen->AddComponent<PointerTrail>();
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_EQ(Screen::width(), kWidth);
+  EXPECT_EQ(Screen::height(), kHeight);
+
+  // Across the top, then down the right side; window points, y down. "%1" is the window found.
+  const std::string id = "%1";
+  std::vector<std::string> args{"xdotool", "search", "--sync", "--name", "^oneline-window-test$",
+                                "mousemove", "--sync", "--window", id, "60", "100", "mousedown", "1"};
+  for (int i = 1; i <= 10; ++i) {
+    const int x = i <= 5 ? 60 + 30 * i : 210, y = i <= 5 ? 100 : 100 + 56 * (i - 5);
+    for (const std::string& a : {std::string("sleep"), std::string("0.03"), std::string("mousemove"), std::string("--window"), id,
+                                 std::to_string(x), std::to_string(y)}) {
+      args.push_back(a);
+    }
+  }
+  for (const char* a : {"sleep", "0.03", "mouseup", "1"}) args.emplace_back(a);
+  const pid_t pid = Spawn(args);
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  bool exited = false;
+  while (std::chrono::steady_clock::now() < end) {
+    Frame();
+    if (!exited && waitpid(pid, &status, WNOHANG) == pid) exited = true;
+    if (exited && trail->sawUp) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (!exited) WaitFor(pid, std::chrono::seconds(1));
+  ASSERT_TRUE(exited);
+  for (int i = 0; i < 3; ++i) Frame();
+
+  EXPECT_TRUE(trail->sawDown);
+  EXPECT_TRUE(trail->sawUp);
+  ASSERT_GE(trail->path.size(), 5u);
+  EXPECT_NEAR(trail->path.front().x, 60, 2);
+  EXPECT_NEAR(trail->path.front().y, kHeight - 100, 2);
+  EXPECT_NEAR(trail->path.back().x, 210, 2);
+  EXPECT_NEAR(trail->path.back().y, kHeight - 380, 2);
+
+  window->Render();
+  std::string error;
+  const auto file = dataDir() / "window.png";
+  ASSERT_TRUE(window->SavePng(file, error)) << error;
+  auto shot = Texture2D::Decode(ReadFile(file), error);
+  ASSERT_NE(shot, nullptr) << error;
+  ASSERT_EQ(shot->width(), kWidth);
+  auto isRed = [&](int x, int windowY) {
+    const Color c = shot->GetPixel(x, kHeight - 1 - windowY);
+    return c.r > 0.8f && c.g < 0.2f && c.b < 0.2f;
+  };
+  EXPECT_TRUE(isRed(135, 100));  // along the top
+  EXPECT_TRUE(isRed(210, 240));  // down the right side
+  EXPECT_FALSE(isRed(135, 240));
+  EXPECT_FALSE(isRed(60, 380));
+}
+
+TEST_F(XWindowTest, ResizingKeepsThePhoneShapeAndClosingAsksToQuit) {
+  SDL_SetWindowSize(window->window(), 600, 480);
+  for (int i = 0; i < 100 && window->area().x == 0; ++i) {
+    Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(window->area().h, 480);
+  EXPECT_EQ(window->area().w, 270);
+  EXPECT_EQ(window->area().x, (600 - 270) / 2);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(window->PumpEvents());
+  EXPECT_TRUE(window->closeRequested());
+}
+
+}  // namespace
+}  // namespace engine::testing
