@@ -1,6 +1,7 @@
 #pragma once
-// A private X display for tests: Xvfb started on a free display number (it picks one and tells
-// us through -displayfd), stopped when the object goes. Tests skip when Xvfb is not installed.
+// Child processes for tests (started with extra environment and their output in a file, waited
+// for with a time-out) and a private X display: Xvfb on a free display number (it picks one and
+// tells us through -displayfd), stopped when the object goes. Tests skip when Xvfb is missing.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -19,22 +21,33 @@ extern char** environ;
 
 namespace engine::testing {
 
-// Runs a program with arguments; its pid, or -1 when it cannot start.
-inline pid_t Spawn(const std::vector<std::string>& args) {
+// Runs a program with arguments and extra "NAME=value" environment entries, its output (stdout
+// and stderr) going to `output`; its pid, or -1 when it cannot start.
+inline pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env = {}, const std::string& output = "/dev/null") {
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  std::vector<std::string> names;
+  for (const auto& e : env) names.push_back(e.substr(0, e.find('=') + 1));
+  std::vector<char*> envp;
+  for (char** e = environ; *e; ++e) {
+    bool replaced = false;
+    for (const auto& n : names) replaced = replaced || std::string(*e).rfind(n, 0) == 0;
+    if (!replaced) envp.push_back(*e);
+  }
+  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  const int devnull = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (devnull >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, devnull, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, devnull, STDERR_FILENO);
+  const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (out >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out, STDERR_FILENO);
   }
   pid_t pid = -1;
-  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (devnull >= 0) close(devnull);
+  if (out >= 0) close(out);
   return rc == 0 ? pid : -1;
 }
 
