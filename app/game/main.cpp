@@ -1,8 +1,6 @@
 // The game: oneline_game [--headless] [--frames N] [--input FILE] [--screenshot FILE [--screenshot-at N]]
 //                        [--data DIR] [--scene NAME]
 
-#include <SDL2/SDL.h>
-
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -29,6 +27,7 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     std::fprintf(stderr, "oneline_game: %s\n", e.what());
   }
-  SDL_Quit();
+  // No SDL_Quit: it unloads the X libraries, whose allocations then read as leaks; the process
+  // end releases everything.
   return code;
 }

@@ -2,7 +2,8 @@
 // The desktop window: a phone-shaped (9:16) game area letterboxed in a resizable window, drawn by
 // the scene renderer. Its events feed the engine: the left mouse button is finger 0, touches are
 // further fingers, keys and typed text go to Input; minimising pauses, restoring resumes, focus
-// changes reach Engine::Focus, and closing asks to quit.
+// changes reach Engine::Focus, and closing asks to quit. SDL's video stays up once a window was
+// opened (SDL_Quit ends it).
 
 #include <SDL2/SDL.h>
 

@@ -131,8 +131,11 @@ TEST_F(GameExeTest, WindowRunsUnderXvfb) {
   auto display = XvfbDisplay::Start();
   if (!display) GTEST_SKIP() << "Xvfb is not available";
   const auto shot = dataDir() / "window.png";
+  // libdbus, which SDL's video uses, keeps a buffer it never frees (for sanitizer builds).
+  WriteText(dataDir() / "lsan.supp", "leak:libdbus-1.so\n");
   const Result r = Run({"--frames", "20", "--scene", "Test", "--screenshot", shot.string()},
-                       {"DISPLAY=" + display->name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+                       {"DISPLAY=" + display->name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                        "LSAN_OPTIONS=suppressions=" + (dataDir() / "lsan.supp").string()});
   ASSERT_EQ(r.code, 0) << r.output;
   // The window opens at 450 x 800, all game area.
   ExpectPicture(shot, 450, 800);

@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/backends/mixer_output.h"
 #include "engine/backends/sdl_keys.h"
 #include "engine/backends/sdl_window.h"
 #include "engine/core/application.h"
@@ -19,6 +22,9 @@
 #include "tests/engine/assets/media_fixture.h"
 #include "tests/engine/backends/xvfb_display.h"
 #include "tests/engine/core/engine_fixture.h"
+
+// libdbus, which SDL's video uses, keeps a buffer it never frees.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 namespace engine::testing {
 namespace {
@@ -64,6 +70,78 @@ TEST(SdlKeys, MapToTheEngineKeys) {
   EXPECT_EQ(sdl::ToKeyCode(SDLK_CAPSLOCK), KeyCode::None);
 }
 
+class MixerOutputTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    // A clip read before the device opens is decoded on its first play.
+    early = AudioClip::Decode(WavBytes(22050, 1, 16, 22050), "early", error);
+    ASSERT_NE(early, nullptr) << error;
+    output = MixerOutput::Open(error);
+    ASSERT_NE(output, nullptr) << error;
+    AudioMixer::SetOutput(output);
+    clip = AudioClip::Decode(WavBytes(44100, 2, 16, 44100), "tone", error);
+    ASSERT_NE(clip, nullptr) << error;
+    source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+  }
+  void TearDown() override {
+    AudioMixer::SetOutput(nullptr);
+    EngineTest::TearDown();
+    early.reset();
+    clip.reset();
+    output.reset();
+  }
+  std::shared_ptr<AudioClip> early, clip;
+  std::shared_ptr<MixerOutput> output;
+  AudioSource* source = nullptr;
+};
+
+TEST_F(MixerOutputTest, VoicesPlayPauseAndStopOnMixerChannels) {
+  EXPECT_EQ(early->outputData, nullptr);
+  source->SetClip(clip);
+  source->Play();
+  source->PlayOneShot(early);
+  EXPECT_NE(early->outputData, nullptr);
+  EXPECT_EQ(output->playingVoices(), 2u);
+  EXPECT_EQ(Mix_Playing(-1), 2);
+  source->Pause();
+  EXPECT_EQ(Mix_Paused(-1), 2);
+  source->UnPause();
+  EXPECT_EQ(Mix_Paused(-1), 0);
+  source->Stop();
+  EXPECT_EQ(output->playingVoices(), 0u);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(MixerOutputTest, StartPositionsAndSeeksRestartTheChannel) {
+  auto playing = [] {
+    for (int c = 0; c < 32; ++c) {
+      if (Mix_Playing(c)) return Mix_GetChunk(c);
+    }
+    return static_cast<Mix_Chunk*>(nullptr);
+  };
+  source->SetClip(clip);
+  source->SetTime(0.5f);
+  source->Play();
+  Mix_Chunk* whole = static_cast<Mix_Chunk*>(clip->outputData.get());
+  ASSERT_NE(whole, nullptr);
+  Mix_Chunk* part = playing();
+  ASSERT_NE(part, nullptr);
+  EXPECT_NE(part, whole);  // from half way
+  EXPECT_EQ(part->alen, whole->alen / 2);
+  source->SetVolume(0.5f);  // not a seek
+  EXPECT_NE(playing(), whole);
+  source->SetTime(0);
+  EXPECT_EQ(playing(), whole);
+  EXPECT_EQ(output->playingVoices(), 1u);
+  source->Stop();
+  source->SetTime(clip->length());
+  source->Play();  // at the very end nothing is left to play
+  EXPECT_EQ(output->playingVoices(), 0u);
+}
+
 // Draws where the pointer goes while it is down, and keeps the path in screen points.
 class PointerTrail : public Component {
  public:
@@ -83,11 +161,17 @@ class PointerTrail : public Component {
   }
 };
 
+// SDL's video stays connected to the first display it used, so the tests of a process share one.
+XvfbDisplay* SharedDisplay() {
+  static std::unique_ptr<XvfbDisplay> display = XvfbDisplay::Start();
+  return display.get();
+}
+
 class XWindowTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    display = XvfbDisplay::Start();
+    XvfbDisplay* display = SharedDisplay();
     if (!display) GTEST_SKIP() << "Xvfb is not available";
     setenv("DISPLAY", display->name().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -97,8 +181,6 @@ class XWindowTest : public EngineTest {
   }
   void TearDown() override {
     window.reset();
-    display.reset();
-    unsetenv("SDL_VIDEODRIVER");
     EngineTest::TearDown();
   }
   void Frame() {
@@ -109,7 +191,6 @@ class XWindowTest : public EngineTest {
   }
 
   static constexpr int kWidth = 270, kHeight = 480;
-  std::unique_ptr<XvfbDisplay> display;
   std::unique_ptr<SdlWindow> window;
 };
 
