@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -131,11 +132,15 @@ TEST_F(GameExeTest, WindowRunsUnderXvfb) {
   auto display = XvfbDisplay::Start();
   if (!display) GTEST_SKIP() << "Xvfb is not available";
   const auto shot = dataDir() / "window.png";
-  // libdbus, which SDL's video uses, keeps a buffer it never frees (for sanitizer builds).
+  // For sanitizer builds: libdbus, which SDL's video uses, keeps a buffer it never frees; Mesa's
+  // software GL comes without the thread sanitizer's instrumentation.
   WriteText(dataDir() / "lsan.supp", "leak:libdbus-1.so\n");
+  WriteText(dataDir() / "tsan.supp", "race:swrast_dri.so\n");
+  const char* tsan = std::getenv("TSAN_OPTIONS");
   const Result r = Run({"--frames", "20", "--scene", "Test", "--screenshot", shot.string()},
                        {"DISPLAY=" + display->name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                        "LSAN_OPTIONS=suppressions=" + (dataDir() / "lsan.supp").string()});
+                        "LSAN_OPTIONS=suppressions=" + (dataDir() / "lsan.supp").string(),
+                        "TSAN_OPTIONS=" + std::string(tsan ? tsan : "") + ":suppressions=" + (dataDir() / "tsan.supp").string()});
   ASSERT_EQ(r.code, 0) << r.output;
   // The window opens at 450 x 800, all game area.
   ExpectPicture(shot, 450, 800);
