@@ -30,8 +30,6 @@ using render::Quad;
 
 // Sprites of animated figures on a canvas show at this many canvas units per sprite unit.
 constexpr float kReferencePixelsPerUnit = 100.0f;
-// Animation tracks looked at for figures.
-constexpr int kFigureTracks = 4;
 
 Camera* ViewCamera() {
   if (Camera* main = Camera::main()) return main;
@@ -93,7 +91,8 @@ void Collect(Transform* t, size_t& counter, std::vector<WorldItem>& world, std::
     if (auto* r = dynamic_cast<Renderer*>(c)) {
       if (dynamic_cast<SpriteRenderer*>(r) || dynamic_cast<LineRenderer*>(r)) world.push_back({r->sortingOrder(), index, r, nullptr});
     } else if (dynamic_cast<SkeletonAnimation*>(c)) {
-      world.push_back({0, index, c, nullptr});
+      // Beside a sprite renderer a figure shows in its place (see DrawWorldItem).
+      if (!go->GetComponent<SpriteRenderer>()) world.push_back({0, index, c, nullptr});
     } else if (auto* canvas = dynamic_cast<Canvas*>(c)) {
       if (!HasOwnSorting(canvas) || EnabledCanvas(go) != canvas) continue;
       if (canvas->rootCanvas()->renderMode() == RenderMode::ScreenSpaceCamera) {
@@ -200,6 +199,46 @@ void SceneRenderer::Draw() {
   if (++frames_ % 60 == 0) textures_.Sweep();
 }
 
+bool SceneRenderer::CopyRectangle(SDL_Texture* texture, const Quad& quad, const Quad& uv, Color color) {
+  // SDL's software triangles smear magnified textures, so rectangles are copied instead.
+  const Vector2 origin = quad.corners[0];
+  const Vector2 across = quad.corners[3] - origin, up = quad.corners[1] - origin;
+  const float w = across.magnitude(), h = up.magnitude();
+  if (w < 1e-3f || h < 1e-3f) return true;
+  if (std::fabs(Vector2::Dot(across, up)) > 1e-3f * w * h || Vector2::Distance(quad.corners[2], quad.corners[1] + across) > 0.01f) return false;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  // Texture coordinates: y down, the bottom-left corner first.
+  const float u0 = uv.corners[0].x, u1 = uv.corners[3].x, vTop = uv.corners[1].y, vBottom = uv.corners[0].y;
+  if (std::fabs(uv.corners[1].x - u0) > 1e-6f || std::fabs(uv.corners[3].y - vBottom) > 1e-6f) return false;
+  int flip = SDL_FLIP_NONE;
+  if (u1 < u0) flip |= SDL_FLIP_HORIZONTAL;
+  if (vTop > vBottom) flip |= SDL_FLIP_VERTICAL;
+  const SDL_Rect src{static_cast<int>(std::lround(std::min(u0, u1) * static_cast<float>(tw))),
+                     static_cast<int>(std::lround(std::min(vTop, vBottom) * static_cast<float>(th))),
+                     std::max(1, static_cast<int>(std::lround(std::fabs(u1 - u0) * static_cast<float>(tw)))),
+                     std::max(1, static_cast<int>(std::lround(std::fabs(vBottom - vTop) * static_cast<float>(th))))};
+  const double angle = std::atan2(across.y, across.x) * Mathf::Rad2Deg;
+  // Upright, `up` points to the top of the screen (y down) turned by the angle; else it is mirrored.
+  const Vector2 upright{std::sin(static_cast<float>(angle) * Mathf::Deg2Rad), -std::cos(static_cast<float>(angle) * Mathf::Deg2Rad)};
+  if (Vector2::Dot(up, upright) < 0) flip ^= SDL_FLIP_VERTICAL;
+  const Vector2 centre = (quad.corners[0] + quad.corners[2]) * 0.5f;
+  const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+  const SDL_Color c = render::ToSdlColor(color);
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  return true;
+}
+
+void SceneRenderer::DrawQuad(SDL_Texture* texture, const Quad& quad, const Quad& uv, Color color) {
+  if (texture && CopyRectangle(texture, quad, uv, color)) return;
+  render::AppendFan(vertices_, UnitSquare(), quad, uv, render::ToSdlColor(color));
+  Submit(texture);
+}
+
 void SceneRenderer::Submit(SDL_Texture* texture) {
   if (vertices_.empty()) return;
   SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
@@ -220,8 +259,7 @@ void SceneRenderer::DrawSpriteAt(const Sprite& sprite, Transform* t, float units
   if (flipY) y0 = -y0, y1 = -y1;
   const Affine2D toWorld = t->localToWorld();
   Quad quad{{m(toWorld.Apply({x0, y0, 0})), m(toWorld.Apply({x0, y1, 0})), m(toWorld.Apply({x1, y1, 0})), m(toWorld.Apply({x1, y0, 0}))}};
-  render::AppendFan(vertices_, UnitSquare(), quad, UvOf(r, texture->width(), texture->height()), render::ToSdlColor(color));
-  Submit(sdl);
+  DrawQuad(sdl, quad, UvOf(r, texture->width(), texture->height()), color);
 }
 
 std::shared_ptr<Sprite> SceneRenderer::FrameSprite(const std::string& path) {
@@ -236,9 +274,17 @@ std::shared_ptr<Sprite> SceneRenderer::FrameSprite(const std::string& path) {
 
 void SceneRenderer::DrawWorldItem(Component* c, const Mapping& m) {
   if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
-    if (const auto& sprite = sr->sprite()) {
-      DrawSpriteAt(*sprite, sr->transform(), 1.0f / sprite->pixelsPerUnit(), sr->flipX(), sr->flipY(), sr->color(), m);
+    // An animated figure on the same object shows its current frame with this renderer's order,
+    // placement and tint; until it plays, the renderer's own sprite shows.
+    std::shared_ptr<Sprite> sprite = sr->sprite();
+    Color color = sr->color();
+    if (auto* figure = sr->GetComponent<SkeletonAnimation>(); figure && figure->enabled()) {
+      if (const AnimationFrame* frame = figure->currentFrame(0)) {
+        if (auto shown = FrameSprite(frame->sprite)) sprite = std::move(shown);
+      }
+      color = {color.r * figure->color.r, color.g * figure->color.g, color.b * figure->color.b, color.a * figure->color.a};
     }
+    if (sprite) DrawSpriteAt(*sprite, sr->transform(), 1.0f / sprite->pixelsPerUnit(), sr->flipX(), sr->flipY(), color, m);
     return;
   }
   if (auto* line = dynamic_cast<LineRenderer*>(c)) {
@@ -265,9 +311,7 @@ void SceneRenderer::DrawWorldItem(Component* c, const Mapping& m) {
     return;
   }
   if (auto* figure = dynamic_cast<SkeletonAnimation*>(c)) {
-    for (int track = 0; track < kFigureTracks; ++track) {
-      const AnimationFrame* frame = figure->currentFrame(track);
-      if (!frame) continue;
+    if (const AnimationFrame* frame = figure->currentFrame(0)) {
       if (auto sprite = FrameSprite(frame->sprite)) {
         DrawSpriteAt(*sprite, figure->transform(), 1.0f / sprite->pixelsPerUnit(), false, false, figure->color, m);
       }
@@ -335,12 +379,9 @@ void SceneRenderer::DrawGraphics(Transform* t, const Mapping& m) {
   for (Component* c : go->GetComponents<Component>()) {
     if (!c->enabled()) continue;
     if (auto* figure = dynamic_cast<SkeletonGraphic*>(c)) {
-      for (int track = 0; track < kFigureTracks; ++track) {
-        const AnimationFrame* frame = figure->currentFrame(track);
-        if (!frame) continue;
+      if (const AnimationFrame* frame = figure->currentFrame(0)) {
         if (auto sprite = FrameSprite(frame->sprite)) {
-          DrawSpriteAt(*sprite, t, kReferencePixelsPerUnit / sprite->pixelsPerUnit(), false, false,
-                       Faded(figure->color, alpha()), m);
+          DrawSpriteAt(*sprite, t, kReferencePixelsPerUnit / sprite->pixelsPerUnit(), false, false, Faded(figure->color, alpha()), m);
         }
       }
       continue;
@@ -367,13 +408,21 @@ void SceneRenderer::DrawGraphics(Transform* t, const Mapping& m) {
           else area = SubQuad(quad, 0, 0.5f - 0.5f / fit, 1, 0.5f + 0.5f / fit);
         }
       }
-      if (image->type() == Image::Type::Filled) {
+      const bool radial = image->fillMethod() != Image::FillMethod::Horizontal && image->fillMethod() != Image::FillMethod::Vertical;
+      if (image->type() != Image::Type::Filled) {
+        DrawQuad(sdl, area, uv, color);
+      } else if (!radial) {
+        // The fill of a bar is the rectangle from its first to its third corner.
+        const auto fill = render::FillPolygon(image->fillMethod(), image->fillOrigin(), image->fillAmount(), image->fillClockwise());
+        if (fill.size() == 4) {
+          const Vector2 lo = fill[0], hi = fill[2];
+          DrawQuad(sdl, SubQuad(area, lo.x, lo.y, hi.x, hi.y), SubQuad(uv, lo.x, lo.y, hi.x, hi.y), color);
+        }
+      } else {
         const auto fan = render::FillPolygon(image->fillMethod(), image->fillOrigin(), image->fillAmount(), image->fillClockwise());
         render::AppendFan(vertices_, fan, area, uv, render::ToSdlColor(color));
-      } else {
-        render::AppendFan(vertices_, UnitSquare(), area, uv, render::ToSdlColor(color));
+        Submit(sdl);
       }
-      Submit(sdl);
     } else if (auto* raw = dynamic_cast<RawImage*>(graphic)) {
       SDL_Texture* sdl = nullptr;
       if (raw->texture()) {
@@ -382,8 +431,7 @@ void SceneRenderer::DrawGraphics(Transform* t, const Mapping& m) {
       }
       const Rect r = raw->uvRect();
       const Quad uv{{{r.x, 1 - r.y}, {r.x, 1 - (r.y + r.height)}, {r.x + r.width, 1 - (r.y + r.height)}, {r.x + r.width, 1 - r.y}}};
-      render::AppendFan(vertices_, UnitSquare(), quad, uv, render::ToSdlColor(color));
-      Submit(sdl);
+      DrawQuad(sdl, quad, uv, color);
     } else if (auto* text = dynamic_cast<Text*>(graphic)) {
       const Rect local = rt->rect();
       const Affine2D toWorld = t->localToWorld();
@@ -398,15 +446,13 @@ void SceneRenderer::DrawGraphics(Transform* t, const Mapping& m) {
       const int a = static_cast<int>(text->alignment());
       const int column = a % 3, row = a / 3;
       float top = row == 0 ? local.yMax() : row == 1 ? local.y + (local.height + height) / 2 : local.y + height;
-      const SDL_Color tint = render::ToSdlColor(color);
       for (const std::string& line : lines) {
         if (const render::TextCache::Line* glyphs = texts_.Render(line, pixelSize)) {
           const float w = static_cast<float>(glyphs->width) / sx, h = static_cast<float>(glyphs->height) / sy;
           const float left = column == 0 ? local.x : column == 1 ? local.x + (local.width - w) / 2 : local.xMax() - w;
           const Quad box{{m(toWorld.Apply({left, top - h, 0})), m(toWorld.Apply({left, top, 0})), m(toWorld.Apply({left + w, top, 0})),
                           m(toWorld.Apply({left + w, top - h, 0}))}};
-          render::AppendFan(vertices_, UnitSquare(), box, UnitUv(), tint);
-          Submit(glyphs->texture);
+          DrawQuad(glyphs->texture, box, UnitUv(), color);
         }
         top -= skip;
       }

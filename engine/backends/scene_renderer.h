@@ -3,6 +3,8 @@
 // Order: world renderers (sprites, lines, animated figures) and camera canvases by sorting order,
 // then hierarchy order, through the main camera; then overlay canvases by sorting order, then
 // creation. Inside a canvas: hierarchy order, with canvas-group alpha and RectMask2D clipping.
+// Animated figures show the sprite of their track 0 frame; a figure beside a sprite renderer
+// shows it in the renderer's place.
 // The same code draws into a window and, headless, into an offscreen surface.
 
 #include <SDL2/SDL.h>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/draw_geometry.h"
 #include "engine/backends/text_cache.h"
 #include "engine/backends/texture_cache.h"
 #include "engine/core/math.h"
@@ -59,6 +62,9 @@ class SceneRenderer {
   void DrawCanvasTree(Transform* t, Canvas* unit, const Mapping& m, Clip clip);
   void DrawGraphics(Transform* t, const Mapping& m);
   void DrawSpriteAt(const Sprite& sprite, Transform* t, float unitsPerPixel, bool flipX, bool flipY, Color color, const Mapping& m);
+  // A textured rectangle (turned or mirrored as it may be) drawn by copying; false for other shapes.
+  bool CopyRectangle(SDL_Texture* texture, const render::Quad& quad, const render::Quad& uv, Color color);
+  void DrawQuad(SDL_Texture* texture, const render::Quad& quad, const render::Quad& uv, Color color);
   void Submit(SDL_Texture* texture);
   bool ApplyClip(const Clip& clip);
   Clip ClipOf(Transform* t, const Mapping& m, Clip within) const;

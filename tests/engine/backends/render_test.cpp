@@ -58,6 +58,26 @@ TEST_F(RenderTest, SpritesFollowTheirTransformAndTint) {
   EXPECT_TRUE(Near(AtWorld({-2.25f, -1, 0}), kBlack));
 }
 
+TEST_F(RenderTest, MagnifiedSpritesStayWholeWhenTurned) {
+  SpriteRenderer* sr = MakeSprite("Art/Split", {0, 0, 0});
+  sr->transform()->SetLocalScale({4, 4, 1});  // 100 pixels of picture on 192 of screen
+  Frame();
+  EXPECT_TRUE(Near(AtWorld({-1.5f, 1.5f, 0}), kRed));
+  EXPECT_TRUE(Near(AtWorld({1.5f, 1.5f, 0}), kRed));
+  EXPECT_TRUE(Near(AtWorld({-1.5f, -1.5f, 0}), kBlue));
+  EXPECT_TRUE(Near(AtWorld({1.5f, -1.5f, 0}), kBlue));
+  // A quarter turn counter-clockwise: the upper half goes to the left.
+  sr->transform()->SetLocalEulerAngles({0, 0, 90});
+  Frame();
+  EXPECT_TRUE(Near(AtWorld({-1.5f, 1.5f, 0}), kRed));
+  EXPECT_TRUE(Near(AtWorld({-1.5f, -1.5f, 0}), kRed));
+  EXPECT_TRUE(Near(AtWorld({1.5f, -1.5f, 0}), kBlue));
+  sr->SetFlipY(true);
+  Frame();
+  EXPECT_TRUE(Near(AtWorld({-1.5f, -1.5f, 0}), kBlue));
+  EXPECT_TRUE(Near(AtWorld({1.5f, 1.5f, 0}), kRed));
+}
+
 TEST_F(RenderTest, ThickLinesHaveRoundJoinsAndCaps) {
   auto* line = GameObject::Create("Stroke")->AddComponent<LineRenderer>();
   line->SetPositions({{-2, -2, 0}, {0, -2, 0}, {0, 0, 0}});
@@ -334,6 +354,26 @@ TEST_F(RenderTest, AnimatedFiguresShowTheirCurrentFrame) {
   EXPECT_TRUE(Near(AtWorld({-1, 0.5f, 0}), kRed));
   EXPECT_TRUE(Near(AtWorld({-1, -0.5f, 0}), kBlue));
   EXPECT_TRUE(Near(At(CanvasPoint({0, -600}) + Vector2{0, 10}), kBlack));  // red tinted green
+}
+
+TEST_F(RenderTest, FiguresBesideASpriteRendererShowInItsPlace) {
+  WriteText(*assets / "Anim/Figure.json", R"({"animations": [{"name": "1", "frames": [{"sprite": "Art/Split", "duration": 0.5}]}]})");
+  MakeSprite("Art/White", {0, 0, 0}, kGreen, 5);
+  SpriteRenderer* sr = MakeSprite("Art/White", {0, 0, 0}, kWhite, 1);
+  auto* figure = sr->gameObject()->AddComponent<SkeletonAnimation>();
+  figure->skeletonData = SkeletonData::Load("Anim/Figure");
+  Frame();
+  EXPECT_TRUE(Near(AtWorld({0, 0.25f, 0}), kGreen));  // under the order-5 sprite
+  sr->SetSortingOrder(6);
+  Frame();
+  EXPECT_TRUE(Near(AtWorld({0, 0.25f, 0}), kWhite));  // not playing yet: the renderer's sprite
+  figure->animationState().SetAnimation(0, "1", true);
+  Frame();
+  EXPECT_TRUE(Near(AtWorld({0, 0.25f, 0}), kRed));
+  EXPECT_TRUE(Near(AtWorld({0, -0.25f, 0}), kBlue));
+  figure->color = Color(1, 1, 1, 0);
+  Frame();
+  EXPECT_TRUE(Near(AtWorld({0, 0.25f, 0}), kGreen));  // faded out
 }
 
 TEST_F(RenderTest, FramesSaveAsPng) {
