@@ -11,6 +11,7 @@
 
 #include "engine/render2d/texture.h"
 #include "tests/engine/assets/media_fixture.h"
+#include "tests/engine/backends/render_fixture.h"
 #include "tests/engine/backends/xvfb_display.h"
 #include "tests/engine/core/engine_fixture.h"
 
@@ -23,11 +24,6 @@ constexpr const char* kScene = R"({"objects": [
    "components": [{"type": "Camera", "orthographicSize": 5}]},
   {"name": "Picture", "transform": {"type": "Transform", "scale": [3, 3, 1]},
    "components": [{"type": "SpriteRenderer", "sprite": "Art/Split"}]}]})";
-
-constexpr const char* kSplitSvg =
-    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
-    "<rect x=\"0\" y=\"0\" width=\"100\" height=\"50\" fill=\"#ff0000\"/>"
-    "<rect x=\"0\" y=\"50\" width=\"100\" height=\"50\" fill=\"#0000ff\"/></svg>";
 
 class GameExeTest : public EngineTest {
  protected:
