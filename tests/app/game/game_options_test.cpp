@@ -1,0 +1,62 @@
+// The game's command line.
+
+#include <gtest/gtest.h>
+
+#include "app/game/game_options.h"
+
+namespace app {
+namespace {
+
+std::optional<GameOptions> Parse(std::vector<std::string> args, std::string& error) { return ParseGameOptions(args, error); }
+
+TEST(GameOptions, ReadsEveryOption) {
+  std::string error;
+  auto o = Parse({"--headless", "--frames", "120", "--input=run.json", "--screenshot", "out/shot.png", "--screenshot-at", "60",
+                  "--data", "/tmp/d", "--scene", "Menu"},
+                 error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->headless);
+  EXPECT_EQ(o->frames, 120);
+  EXPECT_EQ(o->input, "run.json");
+  EXPECT_EQ(o->screenshot, "out/shot.png");
+  EXPECT_EQ(o->screenshotAt, 60);
+  EXPECT_EQ(o->data, "/tmp/d");
+  EXPECT_EQ(o->scene, "Menu");
+  o = Parse({}, error);
+  ASSERT_TRUE(o);
+  EXPECT_FALSE(o->headless);
+  EXPECT_EQ(o->scene, "Game");
+  EXPECT_FALSE(o->frames);
+}
+
+TEST(GameOptions, RefusesBadCommandLinesSayingWhy) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--fast"}, "unknown option --fast"},
+      {{"level1"}, "unexpected argument \"level1\""},
+      {{"--frames"}, "--frames needs a value"},
+      {{"--frames="}, "--frames needs a value"},
+      {{"--frames", "ten"}, "--frames must be a whole number"},
+      {{"--frames", "0"}, "--frames must be a whole number"},
+      {{"--frames", "-5"}, "--frames must be a whole number"},
+      {{"--frames", "12x"}, "--frames must be a whole number"},
+      {{"--frames", "99999999999"}, "--frames must be a whole number"},
+      {{"--frames", "1", "--frames", "2"}, "--frames is given twice"},
+      {{"--headless=yes", "--frames", "1"}, "--headless takes no value"},
+      {{"--headless"}, "--headless needs --frames N or --input FILE"},
+      {{"--screenshot-at", "5"}, "--screenshot-at needs --screenshot FILE"},
+      {{"--frames", "5", "--screenshot", "a.png", "--screenshot-at", "6"}, "comes after the last frame"},
+      {{"--scene"}, "--scene needs a value"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Parse(c.args, error)) << c.message;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,137 @@
+// Input scripts read from JSON and played frame by frame.
+
+#include <gtest/gtest.h>
+
+#include "engine/backends/scripted_input.h"
+#include "engine/core/application.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "engine/render2d/camera.h"
+#include "tests/engine/assets/media_fixture.h"
+#include "tests/engine/core/engine_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+class ScriptedInputTest : public EngineTest {
+ protected:
+  ScriptedInput Parse(const std::string& json) {
+    std::string error;
+    auto script = ScriptedInput::Parse(json, error);
+    EXPECT_TRUE(script) << error;
+    return script ? std::move(*script) : ScriptedInput{};
+  }
+  // Runs one frame of 1/60 s with the script, and says what the pointer did in it.
+  struct Seen {
+    bool down, held, up;
+    Vector3 mouse;
+    int touches;
+  };
+  static Seen Frame(ScriptedInput& script) {
+    script.BeforeFrame(Time::frameCount() + 1, Time::unscaledTimeAsDouble() + 1.0 / 60.0);
+    Engine::Step(1.0f / 60.0f);
+    return {Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0), Input::mousePosition(), Input::touchCount()};
+  }
+};
+
+TEST_F(ScriptedInputTest, RejectsMalformedScriptsSayingWhere) {
+  struct Case {
+    const char* json;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"{", "not JSON"},
+      {"[]", "JSON object"},
+      {R"({"events": 3})", "\"events\" must be a list"},
+      {R"({"pointer": "pen", "events": []})", "\"pointer\""},
+      {R"({"events": [{"stroke": [[1, 2]]}]})", "events[0]: give either \"frame\" or \"time\""},
+      {R"({"events": [{"frame": 1, "time": 2, "tap": [1, 2]}]})", "events[0]: give either"},
+      {R"({"events": [{"frame": 0, "tap": [1, 2]}]})", "\"frame\" must be a whole number from 1"},
+      {R"({"events": [{"frame": 1.5, "tap": [1, 2]}]})", "\"frame\" must be"},
+      {R"({"events": [{"time": -1, "tap": [1, 2]}]})", "\"time\" must be"},
+      {R"({"events": [{"frame": 1, "tap": [1, 2]}, {"frame": 2, "stroke": []}]})", "events[1]: \"stroke\" must be a list"},
+      {R"({"events": [{"frame": 1, "stroke": [[1, "2"]]}]})", "\"stroke\" must be a list of [x, y] points"},
+      {R"({"events": [{"frame": 1, "tap": [1, 2, 3]}]})", "\"tap\" must be an [x, y] point"},
+      {R"({"events": [{"frame": 1, "key": "Hyper"}]})", "unknown key \"Hyper\""},
+      {R"({"events": [{"frame": 1}]})", "give one of"},
+      {R"({"events": [{"frame": 1, "tap": [1, 2], "key": "A"}]})", "give one of"},
+      {R"({"events": [{"frame": 1, "tap": [1, 2], "space": "moon"}]})", "\"space\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    std::string error;
+    EXPECT_FALSE(ScriptedInput::Parse(c.json, error));
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+}
+
+TEST_F(ScriptedInputTest, UnreadableFilesSayWhichFile) {
+  std::string error;
+  EXPECT_FALSE(ScriptedInput::Load(dataDir() / "nope.json", error));
+  EXPECT_NE(error.find("nope.json"), std::string::npos);
+  WriteText(dataDir() / "bad.json", "{\"events\": [1]}");
+  EXPECT_FALSE(ScriptedInput::Load(dataDir() / "bad.json", error));
+  EXPECT_NE(error.find("bad.json: events[0]"), std::string::npos) << error;
+}
+
+TEST_F(ScriptedInputTest, StrokesStartOnTheirFrameAndMoveAPointAFrame) {
+  ScriptedInput script = Parse(R"({"events": [{"frame": 3, "stroke": [[10, 20], [30, 20], [30, 60]]}]})");
+  EXPECT_FALSE(Frame(script).held);
+  EXPECT_FALSE(Frame(script).held);
+  Seen s = Frame(script);  // frame 3: down at the first point
+  EXPECT_TRUE(s.down);
+  EXPECT_EQ(s.touches, 1);
+  EXPECT_EQ(s.mouse, Vector3(10, 20, 0));
+  EXPECT_EQ(Frame(script).mouse, Vector3(30, 20, 0));
+  EXPECT_EQ(Frame(script).mouse, Vector3(30, 60, 0));
+  EXPECT_FALSE(script.finished());
+  s = Frame(script);
+  EXPECT_TRUE(s.up);
+  EXPECT_TRUE(script.finished());
+}
+
+TEST_F(ScriptedInputTest, TimesKeysTextAndTheMousePointer) {
+  ScriptedInput script = Parse(R"({"pointer": "mouse", "events": [
+      {"time": 0.065, "tap": [5, 5]},
+      {"frame": 1, "key": "Escape"},
+      {"frame": 3, "text": "hé"}]})");
+  Frame(script);
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+  EXPECT_TRUE(Frame(script).up == false && Input::GetKeyUp(KeyCode::Escape));
+  Seen s = Frame(script);
+  EXPECT_EQ(Input::inputString(), "hé");
+  EXPECT_FALSE(s.down);
+  s = Frame(script);  // the fourth frame is the first at 0.065 s or later
+  EXPECT_TRUE(s.down);
+  EXPECT_EQ(s.touches, 0);
+  EXPECT_TRUE(Frame(script).up);
+  EXPECT_TRUE(script.finished());
+}
+
+TEST_F(ScriptedInputTest, WorldPointsGoThroughTheMainCamera) {
+  Screen::SetSize(100, 200);
+  GameObject* cam = GameObject::Create("Camera");
+  cam->SetTag("MainCamera");
+  cam->transform()->SetPosition({1, 0, -10});
+  cam->AddComponent<Camera>()->SetOrthographicSize(5);
+  ScriptedInput script = Parse(R"({"events": [{"frame": 1, "tap": [1, 5], "space": "world"}]})");
+  const Seen s = Frame(script);
+  EXPECT_TRUE(s.down);
+  EXPECT_NEAR(s.mouse.x, 50, 1e-3);
+  EXPECT_NEAR(s.mouse.y, 200, 1e-3);
+}
+
+TEST(ScriptedInputKeys, NamesMatchTheKeyCodes) {
+  EXPECT_EQ(ScriptedInput::KeyByName("A"), KeyCode::A);
+  EXPECT_EQ(ScriptedInput::KeyByName("Z"), KeyCode::Z);
+  EXPECT_EQ(ScriptedInput::KeyByName("Alpha7"), KeyCode::Alpha7);
+  EXPECT_EQ(ScriptedInput::KeyByName("F12"), KeyCode::F12);
+  EXPECT_EQ(ScriptedInput::KeyByName("Space"), KeyCode::Space);
+  EXPECT_EQ(ScriptedInput::KeyByName("a"), KeyCode::None);
+}
+
+}  // namespace
+}  // namespace engine::testing
