@@ -23,6 +23,7 @@
 #include "engine/core/prefab.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "platform/analytics/analytics_service.h"
 
 namespace app {
 namespace {
@@ -108,6 +109,10 @@ int RunGame(const GameOptions& o) {
     return 2;
   }
 
+  // The analytics and remote-configuration stand-in keeps its files in the data folder.
+  platform::AnalyticsService& analytics = platform::AnalyticsService::Instance();
+  analytics.UseDataFolder(engine::Application::persistentDataPath());
+
   const int fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 60;
   std::unique_ptr<Surface> surface;
   std::shared_ptr<engine::MixerOutput> mixer;
@@ -177,6 +182,9 @@ int RunGame(const GameOptions& o) {
     }
     ++frame;
     if (script) script->BeforeFrame(engine::Time::frameCount() + 1, engine::Time::unscaledTimeAsDouble() + dt);
+    // Headless frames run faster than real time: the services' answers are awaited, so a scripted
+    // run sees them on the same frames every time.
+    if (!window) analytics.WaitIdle();
     engine::Engine::Step(dt);
     surface->Show();
     if (window) {
@@ -194,6 +202,7 @@ int RunGame(const GameOptions& o) {
   engine::Resources::UnloadUnusedAssets();
   engine::AudioMixer::SetOutput(nullptr);
   mixer.reset();
+  analytics.Reset();
   surface.reset();
   return screenshotFailed ? 1 : 0;
 }

@@ -1,0 +1,103 @@
+// The real game run headless on level 1: the scripted solution stroke is drawn over the level's
+// art, the level passes, and the saved game has level 2 current.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/render2d/texture.h"
+#include "engine/serial/record.h"
+#include "game/core/game_data.h"
+#include "tests/engine/assets/media_fixture.h"
+#include "tests/engine/backends/xvfb_display.h"
+#include "tests/engine/core/engine_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+constexpr float kStrokeTime = 6.0f;  // after the remote configuration and the prescribed 4 s
+constexpr int kScreenshotFrame = 390;  // the stroke starts at frame 360 and takes a frame a point
+
+struct GameRun {
+  int code;
+  std::string output;
+};
+
+class LevelRunTest : public EngineTest {
+ protected:
+  GameRun RunGame(const std::vector<std::string>& extra) {
+    std::vector<std::string> args = {ONELINE_GAME_EXE, "--headless", "--data", dataDir().string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const auto log = dataDir() / "output.txt";
+    const pid_t pid = Spawn(args, {"ONELINE_ASSETS_DIR=" + std::string(ONELINE_SOURCE_DIR) + "/assets"}, log.string());
+    if (pid <= 0) return {-1, "cannot start the game"};
+    const int code = WaitFor(pid, std::chrono::seconds(120));
+    const auto bytes = ReadFile(log);
+    return {code, std::string(bytes.begin(), bytes.end())};
+  }
+
+  static nlohmann::json SolutionOfLevel1() {
+    std::ifstream in(std::string(ONELINE_SOURCE_DIR) + "/tests/game/core/data/level_strokes.json");
+    nlohmann::json all = nlohmann::json::parse(in);
+    for (const auto& level : all["levels"]) {
+      if (level["name"] != "Level_1") continue;
+      for (const auto& stroke : level["strokes"]) {
+        if (stroke["pass"].get<bool>()) return stroke["points"];
+      }
+    }
+    return nlohmann::json::array();
+  }
+
+  // World to screenshot pixels for the game camera (size 9.6 at the origin, 1080 x 1920).
+  static std::pair<int, int> Pixel(float x, float y) {
+    return {static_cast<int>(std::lround(540 + x * 100)), static_cast<int>(std::lround(960 + y * 100))};
+  }
+  static float Distance(Color a, Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
+};
+
+TEST_F(LevelRunTest, TheSolutionStrokePassesLevelOneAndSavesLevelTwoCurrent) {
+  const nlohmann::json points = SolutionOfLevel1();
+  ASSERT_GT(points.size(), 10u);
+  const auto script = dataDir() / "solve.json";
+  std::ofstream(script) << nlohmann::json{{"events", {{{"time", kStrokeTime}, {"stroke", points}, {"space", "world"}}}}}.dump();
+  const auto shot = dataDir() / "shot.png";
+
+  GameRun run = RunGame({"--frames", "600", "--input", script.string(), "--screenshot-at", std::to_string(kScreenshotFrame),
+                     "--screenshot", shot.string()});
+  ASSERT_EQ(run.code, 0) << run.output;
+
+  std::string error;
+  auto picture = Texture2D::Decode(ReadFile(shot), error);
+  ASSERT_NE(picture, nullptr) << error;
+  ASSERT_EQ(picture->width(), 1080);
+  // The stroke so far: the line colour along the drawn points.
+  const Color ink{0x3B / 255.0f, 0x33 / 255.0f, 0x55 / 255.0f, 1};
+  for (size_t i = 2; i < 20; i += 6) {
+    auto [x, y] = Pixel(points[i][0].get<float>(), points[i][1].get<float>());
+    EXPECT_LT(Distance(picture->GetPixel(x, y), ink), 0.25f) << "stroke point " << i;
+  }
+  // The level's art: its card differs from the paper around it, and the table top is drawn.
+  const Color paper = picture->GetPixel(20, 1900);
+  auto [fx, fy] = Pixel(0, -5.0f);
+  EXPECT_GT(Distance(picture->GetPixel(fx, fy), paper), 0.2f) << "the level's floor";
+  auto [tx, ty] = Pixel(-1.0f, 0.75f);
+  EXPECT_GT(Distance(picture->GetPixel(tx, ty), paper), 0.2f) << "the table top";
+
+  const auto saved = ReadFile(dataDir() / "GameData.gd");
+  auto game = engine::serial::Deserialize<GameData>(saved);
+  ASSERT_TRUE(game.ok()) << game.error;
+  const StageData* current = nullptr;
+  for (const auto& stage : game.value->stages) {
+    if (stage.isSelected) current = &stage;
+  }
+  ASSERT_NE(current, nullptr) << run.output;
+  EXPECT_EQ(current->level, 2);
+  EXPECT_TRUE(current->isUnlocked);
+}
+
+}  // namespace
+}  // namespace engine::testing
