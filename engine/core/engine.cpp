@@ -49,6 +49,8 @@ void RunHooks(FramePhase phase) {
       fn();
     } catch (const std::exception& e) {
       Debug::LogError(std::string("[Engine] a frame hook failed: ") + e.what());
+    } catch (...) {
+      Debug::LogError("[Engine] a frame hook failed with an unknown exception");
     }
   }
 }
@@ -62,10 +64,11 @@ void CallLive(const char* what) {
   for (size_t i = 0; i < count; ++i) {
     Component* c = live[i];
     if (!c || (c->skipMask() & Skip) || !c->isActiveAndEnabled() || !c->started()) continue;
+    ObjectId id = c->id();
     try {
       (c->*Method)();
     } catch (...) {
-      World::ReportException(c, what);
+      World::ReportException(static_cast<Component*>(Object::Find(id)), what);  // it may be gone
     }
   }
 }
@@ -150,10 +153,11 @@ void Engine::AddResetHook(std::function<void()> hook) { L().resetHooks.push_back
 
 void Engine::Pause(bool paused) {
   World::ForEachLive([&](Component* c) {
+    ObjectId id = c->id();
     try {
       c->OnApplicationPause(paused);
     } catch (...) {
-      World::ReportException(c, "OnApplicationPause");
+      World::ReportException(static_cast<Component*>(Object::Find(id)), "OnApplicationPause");
     }
   });
   if (paused) Prefs::Save();
@@ -161,20 +165,22 @@ void Engine::Pause(bool paused) {
 
 void Engine::Focus(bool focused) {
   World::ForEachLive([&](Component* c) {
+    ObjectId id = c->id();
     try {
       c->OnApplicationFocus(focused);
     } catch (...) {
-      World::ReportException(c, "OnApplicationFocus");
+      World::ReportException(static_cast<Component*>(Object::Find(id)), "OnApplicationFocus");
     }
   });
 }
 
 void Engine::Quit() {
   World::ForEachLive([&](Component* c) {
+    ObjectId id = c->id();
     try {
       c->OnApplicationQuit();
     } catch (...) {
-      World::ReportException(c, "OnApplicationQuit");
+      World::ReportException(static_cast<Component*>(Object::Find(id)), "OnApplicationQuit");
     }
   });
   World::DestroyAll();

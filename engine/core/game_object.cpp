@@ -26,6 +26,8 @@ struct WorldState {
   bool holes = false;                  // `owned` or `live` hold nulls
   int batchDepth = 0;
   std::vector<ObjectId> batchRoots;
+  int teardown = 0;                    // DestroyNow in progress
+  std::vector<ObjectId> deferred;      // destroyed from its callbacks: handled once it is done
 };
 
 WorldState& W() {
@@ -78,14 +80,14 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
   transform_ = replacement.get();
   if (old->liveIndex_ < W().live.size() && W().live[old->liveIndex_] == old) W().live[old->liveIndex_] = nullptr, W().holes = true;
   components_[0] = std::move(replacement);
-  if (activeInHierarchy_ && W().batchDepth == 0) World::ComponentAwake(transform_);
+  if (activeInHierarchy_ && !building_) World::ComponentAwake(transform_);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
   components_.push_back(std::move(component));
-  if (activeInHierarchy_ && W().batchDepth == 0) World::ComponentAwake(c);
+  if (activeInHierarchy_ && !building_ && !destroying_) World::ComponentAwake(c);
 }
 
 Component* GameObject::AddComponent(std::string_view typeName) {
@@ -115,11 +117,13 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::RefreshActive(bool parentActive) {
   // The whole subtree takes its new state first, so a callback sees its children as they now are.
+  // Callbacks may destroy, move or switch objects of the subtree: each is looked up again and told
+  // its state as it is by then. Objects still being built hear it when their batch ends.
   std::vector<ObjectId> changed;
   UpdateActiveFlags(parentActive, changed);
-  if (W().batchDepth > 0) return;
   for (ObjectId id : changed) {
-    if (auto* go = dynamic_cast<GameObject*>(Object::Find(id))) go->DeliverActiveState();
+    auto* go = static_cast<GameObject*>(Object::Find(id));
+    if (go && !go->building_) go->NotifyParts(go->activeInHierarchy_);
   }
 }
 
@@ -130,22 +134,29 @@ void GameObject::UpdateActiveFlags(bool parentActive, std::vector<ObjectId>& cha
   for (Transform* child : transform_->children()) child->gameObject()->UpdateActiveFlags(now, changed);
 }
 
-void GameObject::DeliverActiveState() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    if (destroying_) return;
-    Component* c = components_[i].get();
-    if (c->destroying_) continue;
-    if (activeInHierarchy_) {
-      if (!c->awoken_) {
+// The callbacks of this object's own components for a change to `active`. False when a callback
+// destroyed the object or switched it again (that nested change did the rest).
+bool GameObject::NotifyParts(bool active) {
+  Handle<GameObject> alive(this);
+  std::vector<ObjectId> parts;
+  parts.reserve(components_.size());
+  for (auto& c : components_) parts.push_back(c->id());
+  for (ObjectId id : parts) {
+    if (destroying_) return false;
+    auto* c = static_cast<Component*>(Object::Find(id));
+    if (c && !c->destroying_) {
+      if (!active) {
+        if (c->live_) World::ComponentDisable(c);
+        Routines::StopAllOwnedBy(id);
+      } else if (!c->awoken_) {
         World::ComponentAwake(c);
       } else if (c->enabled_ && !c->live_) {
         World::ComponentEnable(c);
       }
-    } else {
-      if (c->live_) World::ComponentDisable(c);
-      Routines::StopAllOwnedBy(c->id());
     }
+    if (!alive || activeInHierarchy_ != active) return false;
   }
+  return true;
 }
 
 GameObject* GameObject::Find(std::string_view name) {
@@ -178,7 +189,10 @@ std::vector<Component*>& World::liveComponents() { return W().live; }
 void World::Register(std::unique_ptr<GameObject> object) {
   object->worldIndex_ = W().owned.size();
   W().objects.push_back(object.get());
-  if (W().batchDepth > 0) W().batchRoots.push_back(object->id());
+  if (W().batchDepth > 0) {
+    object->building_ = true;
+    W().batchRoots.push_back(object->id());
+  }
   W().owned.push_back(std::move(object));
 }
 
@@ -202,10 +216,11 @@ void World::ReportException(Component* c, const char* what) {
 }
 
 void World::SafeCall(Component* c, const char* what, void (Component::*method)()) {
+  ObjectId id = c->id();
   try {
     (c->*method)();
   } catch (...) {
-    ReportException(c, what);
+    ReportException(static_cast<Component*>(Object::Find(id)), what);  // the call may have destroyed it
   }
 }
 
@@ -239,11 +254,28 @@ void World::ScheduleDestroy(Object* object, float delay) {
   }
 }
 
+// Destroys asked for (at once) by the callbacks of a destruction wait until it is done, so no
+// teardown frees what another one is still walking.
 void World::DestroyNow(Object* object) {
+  if (!object) return;
+  if (W().teardown > 0) {
+    W().deferred.push_back(object->id());
+    return;
+  }
+  struct Depth {
+    Depth() { ++W().teardown; }
+    ~Depth() { --W().teardown; }
+  } depth;
+  DestroyOne(object);
+  for (size_t i = 0; i < W().deferred.size(); ++i) DestroyOne(Object::Find(W().deferred[i]));
+  W().deferred.clear();
+}
+
+void World::DestroyOne(Object* object) {
   if (!object) return;
   if (auto* go = dynamic_cast<GameObject*>(object)) {
     if (go->destroying_) return;
-    // Children first in the teardown order below; each object is deleted after its callbacks.
+    // The object and its subtree, parents first; each is deleted after every callback has run.
     std::vector<GameObject*> order;
     std::function<void(GameObject*)> collect = [&](GameObject* g) {
       order.push_back(g);
@@ -267,11 +299,19 @@ void World::DestroyNow(Object* object) {
         if (c->awoken_) SafeCall(c, "OnDestroy", &Component::OnDestroy);
       }
     }
-    if (Transform* parent = go->transform_->parent()) parent->RemoveChild(go->transform_);
-    go->transform_->parent_ = nullptr;
-    // Delete deepest first so no child outlives its parent's transform.
+    // Delete deepest first so no child outlives its parent's transform. Callbacks may have moved
+    // parts of the tree elsewhere or given it new children: every part leaves its parent, and
+    // children it gained go the same way once this is done.
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
       GameObject* g = *it;
+      Transform* t = g->transform_;
+      for (Transform* late : t->children_) {
+        late->parent_ = nullptr;
+        W().deferred.push_back(late->gameObject()->id());
+      }
+      t->children_.clear();
+      if (t->parent_) t->parent_->RemoveChild(t);
+      t->parent_ = nullptr;
       for (auto& c : g->components_) {
         if (c->liveIndex_ < W().live.size() && W().live[c->liveIndex_] == c.get()) W().live[c->liveIndex_] = nullptr;
         W().holes = true;
@@ -382,23 +422,14 @@ void World::EndBatch() {
   if (--W().batchDepth > 0) return;
   auto ids = std::move(W().batchRoots);
   W().batchRoots.clear();
-  // Everything built in the batch wakes now, parents before children, in creation order.
   for (ObjectId id : ids) {
-    if (auto* go = dynamic_cast<GameObject*>(Object::Find(id))) go->activeInHierarchy_ = false;
+    if (auto* go = static_cast<GameObject*>(Object::Find(id))) go->building_ = false;
   }
+  // Everything built in the batch wakes now, in creation order (parents before their children);
+  // every part is in place and active, so Awake can find the others.
   for (ObjectId id : ids) {
-    auto* go = dynamic_cast<GameObject*>(Object::Find(id));
-    if (!go || go->transform_->parent()) continue;
-    go->RefreshActive(true);
-  }
-  for (ObjectId id : ids) {
-    auto* go = dynamic_cast<GameObject*>(Object::Find(id));
-    if (!go) continue;
-    Transform* parent = go->transform_->parent();
-    if (parent && !go->activeInHierarchy_) {
-      bool contained = std::find(ids.begin(), ids.end(), parent->gameObject()->id()) != ids.end();
-      if (!contained) go->RefreshActive(parent->gameObject()->activeInHierarchy());
-    }
+    auto* go = static_cast<GameObject*>(Object::Find(id));
+    if (go && go->activeInHierarchy_) go->NotifyParts(true);
   }
 }
 

@@ -122,7 +122,7 @@ class GameObject : public Object {
   }
   void RefreshActive(bool parentActive);
   void UpdateActiveFlags(bool parentActive, std::vector<ObjectId>& changed);
-  void DeliverActiveState();
+  bool NotifyParts(bool active);
 
   std::vector<std::unique_ptr<Component>> components_;
   Transform* transform_ = nullptr;
@@ -132,6 +132,7 @@ class GameObject : public Object {
   bool activeInHierarchy_ = false;
   bool destroying_ = false;
   bool asset_ = false;
+  bool building_ = false;  // made inside a batch that has not ended: callbacks wait for its end
   Scene* scene_ = nullptr;
   size_t worldIndex_ = 0;
 };
@@ -162,6 +163,9 @@ class World {
   static void MarkStarted(Component* c) { c->started_ = true; }
   static std::vector<ObjectId> TakePendingStarts();
   static void ReportException(Component* c, const char* what);
+
+ private:
+  static void DestroyOne(Object* object);
 };
 
 template <class TransformType>

@@ -70,6 +70,7 @@ void Invokes::RunDue() {
       continue;
     }
     std::function<void()> call = it->call;
+    ObjectId ownerId = it->owner;
     if (it->rate > 0) {
       it->due += it->rate;
     } else {
@@ -78,7 +79,7 @@ void Invokes::RunDue() {
     try {
       call();
     } catch (...) {
-      World::ReportException(owner, "a delayed call");
+      World::ReportException(dynamic_cast<Component*>(Object::Find(ownerId)), "a delayed call");
     }
   }
   auto& l = List();
