@@ -19,6 +19,7 @@ struct SceneState {
   std::unique_ptr<Scene> persistent;
   std::string pending;
   bool hasPending = false;
+  bool loading = false;  // inside LoadNow: further loads wait until it is done
 };
 
 SceneState& S() {
@@ -73,25 +74,38 @@ void SceneManager::LoadScene(std::string_view name) {
     Debug::LogError("[Engine] scene \"" + std::string(name) + "\" is not registered");
     return;
   }
-  if (Engine::inFrame()) {
-    S().pending = std::string(name);
-    S().hasPending = true;
-  } else {
-    LoadNow(std::string(name));
+  S().pending = std::string(name);
+  S().hasPending = true;
+  if (Engine::inFrame() || S().loading) return;
+  // Between frames: at once, then any load asked for while it ran (a sceneLoaded listener, say).
+  while (S().hasPending) {
+    S().hasPending = false;
+    LoadNow(std::string(S().pending));
   }
 }
 
 void SceneManager::ProcessPendingLoad() {
   if (!S().hasPending) return;
   S().hasPending = false;
-  LoadNow(S().pending);
+  LoadNow(std::string(S().pending));
 }
 
 bool SceneManager::LoadNow(const std::string& name) {
   auto it = S().registered.find(name);
   if (it == S().registered.end()) return false;
+  struct Loading {
+    Loading() { S().loading = true; }
+    ~Loading() { S().loading = false; }
+  } loading;
   Scene* old = GetActiveScene();
-  for (GameObject* go : old->GetRootGameObjects()) World::DestroyNow(go);
+  // OnDestroy callbacks may destroy other roots or make new objects in the old scene: walk ids,
+  // and go again until nothing of the old scene is left.
+  for (int pass = 0; pass < 8; ++pass) {
+    std::vector<ObjectId> roots;
+    for (GameObject* go : old->GetRootGameObjects()) roots.push_back(go->id());
+    if (roots.empty()) break;
+    for (ObjectId id : roots) World::DestroyNow(Object::Find(id));
+  }
   World::ProcessDestroys(false);
   World::Compact();
   auto next = std::make_unique<Scene>();
@@ -130,7 +144,13 @@ bool SceneManager::LoadNow(const std::string& name) {
     World::EndBatch();
   }
   S().active->loaded_ = true;
-  sceneLoaded.Invoke(S().active.get(), LoadSceneMode::Single);
+  try {
+    sceneLoaded.Invoke(S().active.get(), LoadSceneMode::Single);
+  } catch (const std::exception& e) {
+    Debug::LogError("[Engine] a sceneLoaded listener of \"" + name + "\" failed: " + e.what());
+  } catch (...) {
+    Debug::LogError("[Engine] a sceneLoaded listener of \"" + name + "\" failed");
+  }
   return ok;
 }
 
@@ -138,6 +158,7 @@ void SceneManager::Reset() {
   S().active.reset();
   S().persistent.reset();
   S().hasPending = false;
+  S().loading = false;
   sceneLoaded.Clear();
 }
 

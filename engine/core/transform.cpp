@@ -69,7 +69,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent_) {
     parent_->children_.push_back(this);
     GameObject* pgo = parent_->gameObject();
-    if (!go->isAsset()) go->scene_ = pgo->scene_;
+    if (!go->isAsset()) World::MoveToScene(go, pgo->scene_);
   }
   if (worldPositionStays) {
     SetPosition(worldPos);
