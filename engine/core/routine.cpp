@@ -15,11 +15,14 @@ struct Entry {
   Routine::handle_type handle;
   bool stopped = false;
   bool running = false;
-  uint64_t parent = 0;  // a routine waiting for this one's end
+  uint64_t parent = 0;    // a routine waiting for this one's end
+  uint64_t nestedIn = 0;  // the routine this one is part of (`co_await Child()`): stops with it
 };
 
 struct Scheduler {
   std::vector<Entry> entries;
+  std::vector<std::pair<uint64_t, std::function<bool()>>> stash;  // conditions not yet awaited
+  uint64_t nextTicket = 1;
   uint64_t nextId = 1;
   int depth = 0;  // resume nesting
 };
@@ -36,7 +39,30 @@ Entry* FindEntry(uint64_t id) {
   return nullptr;
 }
 
+Entry* FindSelf(const Routine::promise_type* promise) {
+  for (auto& e : S().entries) {
+    if (e.handle && &e.handle.promise() == promise) return &e;
+  }
+  return nullptr;
+}
+
 bool OwnerAlive(const Routine::promise_type& p) { return Object::Find(p.owner) != nullptr; }
+
+// Marks a routine stopped along with the children nested in it. A routine waiting for its end goes
+// on at the next resume phase, as it would after a normal end.
+void StopEntry(uint64_t id) {
+  Entry* e = FindEntry(id);
+  if (!e) return;
+  e->stopped = true;
+  uint64_t waiter = e->parent;
+  for (size_t i = 0; i < S().entries.size(); ++i) {
+    if (S().entries[i].nestedIn == id && !S().entries[i].stopped) StopEntry(S().entries[i].id);
+  }
+  if (Entry* w = FindEntry(waiter); w && w->handle.promise().kind == Routine::WaitKind::Other) {
+    w->handle.promise().kind = Routine::WaitKind::None;
+    w->handle.promise().readyFrame = Time::frameCount();
+  }
+}
 
 void ResumeEntry(uint64_t id);
 
@@ -117,14 +143,18 @@ void Sweep() {
 }
 
 void ResumePhase(bool endOfFrame) {
-  // Index loop: routines started meanwhile are appended and wait for a later frame.
+  // Index loop: routines started meanwhile are appended and wait for a later frame. Wait
+  // conditions and routines may stop or start routines, so nothing is swept until the walk ends
+  // and entries are looked up again after each call.
+  ++S().depth;
   size_t count = S().entries.size();
   for (size_t i = 0; i < count && i < S().entries.size(); ++i) {
     Entry& e = S().entries[i];
     if (e.stopped || e.running) continue;
+    uint64_t id = e.id;
     auto& promise = e.handle.promise();
     if (!OwnerAlive(promise)) {
-      e.stopped = true;
+      StopEntry(id);
       continue;
     }
     bool ready = false;
@@ -132,16 +162,38 @@ void ResumePhase(bool endOfFrame) {
       ready = Ready(promise, endOfFrame);
     } catch (const std::exception& ex) {
       Debug::LogError(std::string("[Routine] a wait condition failed: ") + ex.what());
-      e.stopped = true;
+      StopEntry(id);
+    } catch (...) {
+      Debug::LogError("[Routine] a wait condition failed with an unknown exception");
+      StopEntry(id);
     }
-    if (ready) ResumeEntry(e.id);
+    if (ready) ResumeEntry(id);
   }
+  --S().depth;
   Sweep();
 }
 
 using Suspend = Routine::promise_type::Suspend;
 
 }  // namespace
+
+uint64_t detail::StashCondition(std::function<bool()> condition) {
+  uint64_t ticket = S().nextTicket++;
+  S().stash.emplace_back(ticket, std::move(condition));
+  return ticket;
+}
+
+std::function<bool()> detail::TakeCondition(uint64_t ticket) {
+  auto& stash = S().stash;
+  for (auto it = stash.begin(); it != stash.end(); ++it) {
+    if (it->first == ticket) {
+      auto condition = std::move(it->second);
+      stash.erase(it);
+      return condition;
+    }
+  }
+  return {};
+}
 
 Suspend Routine::promise_type::await_transform(WaitForNextFrame) {
   kind = WaitKind::NextFrame;
@@ -168,31 +220,33 @@ Suspend Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
 Suspend Routine::promise_type::await_transform(WaitUntil w) {
   kind = WaitKind::Until;
   readyFrame = Time::frameCount() + 1;
-  condition = std::move(w.condition);
+  condition = detail::TakeCondition(w.ticket);
   return {false};
 }
 Suspend Routine::promise_type::await_transform(WaitWhile w) {
   kind = WaitKind::While;
   readyFrame = Time::frameCount() + 1;
-  condition = std::move(w.condition);
+  condition = detail::TakeCondition(w.ticket);
   return {false};
 }
 Suspend Routine::promise_type::await_transform(RoutineHandle other) {
   Entry* e = FindEntry(other.id);
   if (!e || e->handle.done()) return {true};
   // The waiting routine is the one currently running with this promise.
-  for (auto& x : S().entries) {
-    if (&x.handle.promise() == this) {
-      if (e->parent != 0) Debug::LogWarning("[Routine] a routine is already waited for; the earlier waiter is replaced");
-      e->parent = x.id;
-      break;
-    }
+  if (Entry* self = FindSelf(this)) {
+    if (e->parent != 0) Debug::LogWarning("[Routine] a routine is already waited for; the earlier waiter is replaced");
+    e->parent = self->id;
   }
   kind = WaitKind::Other;
   return {false};
 }
 Suspend Routine::promise_type::await_transform(Routine child) {
+  Entry* self = FindSelf(this);
+  kind = WaitKind::Other;
+  if (!self || self->stopped) return {false};  // a stopped routine starts nothing more
+  uint64_t selfId = self->id;
   RoutineHandle h = Routines::Start(owner, std::move(child));
+  if (Entry* c = FindEntry(h.id)) c->nestedIn = selfId;
   return await_transform(h);
 }
 
@@ -212,17 +266,16 @@ RoutineHandle Routines::Start(ObjectId owner, Routine routine) {
 }
 
 void Routines::Stop(RoutineHandle h) {
-  for (auto& e : S().entries) {
-    if (e.id == h.id) e.stopped = true;
-  }
+  StopEntry(h.id);
   Sweep();
 }
 
 void Routines::StopAllOwnedBy(ObjectId owner) {
   bool any = false;
-  for (auto& e : S().entries) {
+  for (size_t i = 0; i < S().entries.size(); ++i) {
+    Entry& e = S().entries[i];
     if (!e.stopped && e.handle.promise().owner == owner) {
-      e.stopped = true;
+      StopEntry(e.id);
       any = true;
     }
   }
@@ -242,6 +295,7 @@ void Routines::ResumeEndOfFramePhase() { ResumePhase(true); }
 
 void Routines::Clear() {
   for (auto& e : S().entries) e.stopped = true;
+  S().stash.clear();
   Sweep();
 }
 

@@ -14,12 +14,15 @@
 //
 // GCC 12 destroys temporaries of a `co_await Child(args...)` expression twice when the arguments
 // are not trivial (lambdas, strings): build the child first, `auto child = Child(...);
-// co_await std::move(child);`.
+// co_await std::move(child);`. The same holds for a lambda written inside `co_await WaitUntil{...}`:
+// capture only pointers, references or handles there, or build the condition first,
+// `std::function<bool()> ready = ...; co_await WaitUntil{std::move(ready)};`.
 
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/object.h"
@@ -34,12 +37,25 @@ struct WaitForSeconds {
 struct WaitForSecondsRealtime {
   float seconds;
 };
+namespace detail {
+// A condition waits here between the construction of its WaitUntil / WaitWhile and the co_await,
+// so the wait object itself stays trivially destructible: GCC 12 destroys the temporaries of a
+// co_await expression twice when the routine is stopped while suspended there.
+uint64_t StashCondition(std::function<bool()> condition);
+std::function<bool()> TakeCondition(uint64_t ticket);
+}  // namespace detail
+
 struct WaitUntil {
-  std::function<bool()> condition;
+  template <class F, class = std::enable_if_t<std::is_invocable_r_v<bool, F&>>>
+  WaitUntil(F&& condition) : ticket(detail::StashCondition(std::function<bool()>(std::forward<F>(condition)))) {}  // NOLINT
+  uint64_t ticket;
 };
 struct WaitWhile {
-  std::function<bool()> condition;
+  template <class F, class = std::enable_if_t<std::is_invocable_r_v<bool, F&>>>
+  WaitWhile(F&& condition) : ticket(detail::StashCondition(std::function<bool()>(std::forward<F>(condition)))) {}  // NOLINT
+  uint64_t ticket;
 };
+static_assert(std::is_trivially_destructible_v<WaitUntil> && std::is_trivially_destructible_v<WaitWhile>);
 
 // Identifies one started routine; stays valid (and reports not running) after it ends.
 struct RoutineHandle {
