@@ -22,6 +22,16 @@ std::string RefContext::IdOf(const Object* object) const {
 
 void RefContext::Name(const Object* object, std::string id) { Bind(id, const_cast<Object*>(object)); }
 
+size_t RefContext::KeepAsset(std::shared_ptr<const void> asset, std::type_index type) {
+  assets_.emplace_back(std::move(asset), type);
+  return assets_.size() - 1;
+}
+
+std::shared_ptr<const void> RefContext::KeptAsset(size_t index, std::type_index type) const {
+  if (index >= assets_.size() || assets_[index].second != type) return nullptr;
+  return assets_[index].first;
+}
+
 std::vector<std::string> FieldVisitor::UnknownKeys(std::initializer_list<std::string_view> reserved) const {
   std::vector<std::string> out;
   if (!node_.is_object()) return out;

@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -44,8 +46,14 @@ class RefContext {
   // The id of an object inside the tree being saved, or "" when it lies outside.
   std::string IdOf(const Object* object) const;
   void Name(const Object* object, std::string id);
+  // Assets of a tree being cloned travel by pointer, so a clone shares its original's assets
+  // (also those made at run time, which have no path).
+  size_t KeepAsset(std::shared_ptr<const void> asset, std::type_index type);
+  std::shared_ptr<const void> KeptAsset(size_t index, std::type_index type) const;
+  void AdoptAssets(const RefContext& from) { assets_ = from.assets_; }
 
  private:
+  std::vector<std::pair<std::shared_ptr<const void>, std::type_index>> assets_;
   std::map<std::string, ObjectId, std::less<>> byId_;
   std::map<ObjectId, std::string, bool (*)(const ObjectId&, const ObjectId&)> ids_{
       [](const ObjectId& a, const ObjectId& b) { return a.index != b.index ? a.index < b.index : a.generation < b.generation; }};
@@ -255,18 +263,25 @@ struct FieldCodec<Handle<T>> {
 template <class T>
 struct AssetCodec;
 
+// Files name assets by path; a tree saved for cloning keeps them as {"asset": n} (see KeepAsset).
 template <class T>
 struct FieldCodec<std::shared_ptr<T>> {
-  static void Save(const std::shared_ptr<T>& v, Json& j, RefContext&) {
+  static void Save(const std::shared_ptr<T>& v, Json& j, RefContext& refs) {
     if (!v) {
       j = nullptr;
     } else {
-      j = AssetCodec<T>::PathOf(*v);
+      j = Json{{"asset", refs.KeepAsset(v, typeid(T))}};
     }
   }
-  static void Load(const Json& j, std::shared_ptr<T>& v, RefContext&) {
+  static void Load(const Json& j, std::shared_ptr<T>& v, RefContext& refs) {
     if (j.is_null()) {
       v = nullptr;
+      return;
+    }
+    if (j.is_object() && j.contains("asset") && j["asset"].is_number_unsigned()) {
+      auto kept = refs.KeptAsset(j["asset"].get<size_t>(), typeid(T));
+      if (!kept) throw FieldError("no asset " + j["asset"].dump() + " in this tree");
+      v = std::static_pointer_cast<T>(std::const_pointer_cast<void>(kept));
       return;
     }
     if (!j.is_string()) detail::ThrowType("an asset path", j);

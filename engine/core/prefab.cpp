@@ -48,7 +48,9 @@ std::optional<std::string> ReadFile(std::string_view relative, bool quiet, bool 
 // Builds objects in two passes: create everything (binding ids), then read the fields.
 class Builder {
  public:
-  explicit Builder(std::string fileName) : file_(std::move(fileName)) {}
+  explicit Builder(std::string fileName, const RefContext* assets = nullptr) : file_(std::move(fileName)) {
+    if (assets) refs_.AdoptAssets(*assets);
+  }
 
   GameObject* Create(const Json& node, Transform* parent, const std::string& path) {
     if (!node.is_object()) throw FieldError(path + ": expected an object");
@@ -141,6 +143,8 @@ void AssignIds(GameObject* go, RefContext& refs, int& next) {
   for (Transform* child : go->transform()->children()) AssignIds(child->gameObject(), refs, next);
 }
 
+GameObject* BuildTree(const Json& object, Transform* parent, std::string_view fileName, bool asset, const RefContext* assets);
+
 void SaveObject(GameObject* go, Json& out, RefContext& refs) {
   out = Json::object();
   out["name"] = go->name();
@@ -229,7 +233,13 @@ void Prefabs::UnloadAll() {
 }
 
 GameObject* Prefabs::Build(const Json& object, Transform* parent, std::string_view fileName, bool asset) {
-  Builder builder{std::string(fileName)};
+  return BuildTree(object, parent, fileName, asset, nullptr);
+}
+
+namespace {
+
+GameObject* BuildTree(const Json& object, Transform* parent, std::string_view fileName, bool asset, const RefContext* assets) {
+  Builder builder{std::string(fileName), assets};
   World::BeginBatch();
   GameObject* root = nullptr;
   try {
@@ -247,6 +257,8 @@ GameObject* Prefabs::Build(const Json& object, Transform* parent, std::string_vi
   World::EndBatch();
   return dynamic_cast<GameObject*>(Object::Find(rootId));
 }
+
+}  // namespace
 
 bool Prefabs::BuildScene(const Json& file, std::string_view fileName) {
   if (!file.is_object() || !file.contains("objects") || !file["objects"].is_array()) {
@@ -302,15 +314,16 @@ GameObject* Object::Instantiate(GameObject* original, Transform* parent, bool wo
     return nullptr;
   }
   tree["name"] = original->name() + "(Clone)";
-  GameObject* copy = Prefabs::Build(tree, parent, "clone of " + original->name());
-  if (!copy) return nullptr;
-  Transform* from = original->transform();
-  Transform* to = copy->transform();
-  if (!parent || worldPositionStays) {
-    to->SetPosition(from->position());
-    to->SetEulerAngles(from->eulerAngles());
+  // The clone takes its placement before it wakes, so its Awake and OnEnable see where it is.
+  World::BeginBatch();
+  GameObject* copy = BuildTree(tree, parent, "clone of " + original->name(), false, &refs);
+  ObjectId copyId = copy ? copy->id() : ObjectId{};
+  if (copy && (!parent || worldPositionStays)) {
+    copy->transform()->SetPosition(original->transform()->position());
+    copy->transform()->SetEulerAngles(original->transform()->eulerAngles());
   }
-  return copy;
+  World::EndBatch();
+  return static_cast<GameObject*>(Object::Find(copyId));
 }
 
 }  // namespace engine
