@@ -125,12 +125,19 @@ bool Prefs::Save() {
     else if (auto* f = std::get_if<float>(&value)) j[key] = {{"f", *f}};
     else j[key] = {{"s", std::get<std::string>(value)}};
   }
+  std::string text;
+  try {
+    text = j.dump();
+  } catch (const nlohmann::json::exception&) {
+    Debug::LogWarning("[Prefs] a key or text is not valid UTF-8; its invalid bytes are saved as U+FFFD");
+    text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
   auto path = FilePath();
   auto temp = path;
   temp += ".tmp";
   {
     std::ofstream out(temp, std::ios::trunc);
-    out << j.dump();
+    out << text;
     out.flush();
     if (!out) {
       Debug::LogError("[Prefs] cannot write the preferences file " + temp.string());
@@ -143,6 +150,7 @@ bool Prefs::Save() {
   std::filesystem::rename(temp, path, ec);
   if (ec) {
     Debug::LogError("[Prefs] cannot replace the preferences file: " + ec.message());
+    std::filesystem::remove(temp, ec);
     return false;
   }
   p.dirty = false;

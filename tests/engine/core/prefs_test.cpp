@@ -1,0 +1,89 @@
+// Preferences: unusual keys and texts, and data folders that cannot be written.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "engine/core/application.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/prefs.h"
+#include "tests/engine/core/engine_fixture.h"
+
+namespace engine {
+namespace {
+
+using PrefsFiles = testing::EngineTest;
+
+TEST_F(PrefsFiles, UnusualKeysAndTextsSurviveARestart) {
+  const std::string cases[] = {"", "a.b", "level/3", "with space", "quote\"and\\slash", "line\nbreak", "ünïcödé ✓",
+                               std::string("nul\0inside", 10), "\x01\x1f control", "{\"i\": 1}"};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    Prefs::SetInt(cases[i], static_cast<int>(i));
+    Prefs::SetString("text:" + cases[i], cases[i]);
+  }
+  ASSERT_TRUE(Prefs::Save());
+  Prefs::Reload();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i]);
+    EXPECT_EQ(Prefs::GetInt(cases[i], -1), static_cast<int>(i));
+    EXPECT_EQ(Prefs::GetString("text:" + cases[i]), cases[i]);
+  }
+}
+
+TEST_F(PrefsFiles, TextThatIsNotUtf8DoesNotStopTheSave) {
+  LogCapture log;
+  Prefs::SetInt("score", 42);
+  Prefs::SetString("name", "caf\xe9");        // Latin-1, not UTF-8
+  Prefs::SetInt(std::string("k\xff\xfe"), 3);  // a key of raw bytes
+  bool saved = false;
+  EXPECT_NO_THROW(saved = Prefs::Save());
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "not valid UTF-8"));
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::GetInt("score"), 42) << "the other values are kept";
+  EXPECT_TRUE(Prefs::HasKey("name"));
+  EXPECT_NO_THROW(Engine::Pause(true));
+}
+
+TEST_F(PrefsFiles, AFolderThatCannotBeWrittenFailsTheSaveWithALogLine) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path& dir)> spoil;
+  } cases[] = {
+      // A data folder below a plain file can never be made (this holds for root too).
+      {"data folder below a file", [](const std::filesystem::path& dir) {
+         std::ofstream(dir / "plain") << "x";
+         Application::SetPersistentDataPath(dir / "plain" / "data");
+       }},
+      {"preferences file is a folder", [](const std::filesystem::path& dir) {
+         std::filesystem::create_directories(dir / "prefs.json" / "inside");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Application::SetPersistentDataPath(dataDir());
+    Prefs::Reload();
+    Prefs::SetInt("coins", 5);
+    c.spoil(dataDir());
+    LogCapture log;
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "[Prefs]"));
+    EXPECT_FALSE(std::filesystem::exists(dataDir() / "prefs.json.tmp")) << "no temporary file is left behind";
+    // A pause and two quits in a row: each tries again, none throws.
+    EXPECT_NO_THROW(Engine::Pause(true));
+    EXPECT_NO_THROW(Engine::Quit());
+    EXPECT_NO_THROW(Engine::Quit());
+    EXPECT_EQ(Prefs::GetInt("coins"), 5) << "the values stay in memory";
+    std::filesystem::remove_all(dataDir() / "prefs.json");
+    std::filesystem::remove(dataDir() / "plain");
+  }
+  Application::SetPersistentDataPath(dataDir());
+  EXPECT_TRUE(Prefs::Save()) << "once the folder can be written the pending values are saved";
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::GetInt("coins"), 5);
+}
+
+}  // namespace
+}  // namespace engine
