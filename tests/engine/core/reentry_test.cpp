@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -111,7 +112,7 @@ TEST_F(Reentry, DestroyImmediateWhileAnObjectWakesOrSleeps) {
     if (!c.siblingSurvives) {
       EXPECT_FALSE(hs);
     } else if (c.viaDeactivation) {
-      EXPECT_EQ(Count("after.OnDisable") + Count("after.OnDestroy") > 0, true) << "the component after the bomb is told";
+      EXPECT_GT(Count("after.OnDisable") + Count("after.OnDestroy"), 0u) << "the component after the bomb is told";
       EXPECT_EQ(Count("sib.OnDisable"), 1u);
     } else {
       EXPECT_EQ(Count("sib.Awake"), 1u);
