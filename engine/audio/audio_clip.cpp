@@ -66,7 +66,7 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const std::uint8_t> bytes
   auto clip = std::make_shared<AudioClip>();
   clip->name_ = std::move(name);
   if (IsWav(bytes)) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* pcm = nullptr;
     Uint32 length = 0;
     if (!WavChunksFit(bytes)) {
@@ -74,13 +74,13 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const std::uint8_t> bytes
       return nullptr;
     }
     SDL_RWops* rw = Reader(bytes);
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &pcm, &length)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &format, &pcm, &length)) {
       error = std::string("bad WAV file: ") + SDL_GetError();
       return nullptr;
     }
-    const Uint32 frameBytes = spec.channels * static_cast<Uint32>(SDL_AUDIO_BITSIZE(spec.format) / 8);
-    clip->channels_ = spec.channels;
-    clip->frequency_ = spec.freq;
+    const Uint32 frameBytes = format.channels * static_cast<Uint32>(SDL_AUDIO_BITSIZE(format.format) / 8);
+    clip->channels_ = format.channels;
+    clip->frequency_ = format.freq;
     clip->samples_ = frameBytes > 0 ? static_cast<int>(length / frameBytes) : 0;
     SDL_FreeWAV(pcm);
   } else if (IsOgg(bytes)) {

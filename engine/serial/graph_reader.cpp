@@ -345,11 +345,11 @@ class GraphReader {
       made->memberTypes.resize(made->memberNames.size());
       const bool typed = type == RecordType::ClassWithMembersAndTypes || type == RecordType::SystemClassWithMembersAndTypes;
       if (typed) {
-        for (TypeSpec& spec : made->memberTypes) {
-          if (!BinaryTypeCode(spec.kind)) return false;
+        for (TypeSpec& memberType : made->memberTypes) {
+          if (!BinaryTypeCode(memberType.kind)) return false;
         }
-        for (TypeSpec& spec : made->memberTypes) {
-          if (!TypeInfo(spec.kind, spec)) return false;
+        for (TypeSpec& memberType : made->memberTypes) {
+          if (!TypeInfo(memberType.kind, memberType)) return false;
         }
       }
       if (type == RecordType::ClassWithMembersAndTypes || type == RecordType::ClassWithMembers) {

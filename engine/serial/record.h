@@ -206,8 +206,8 @@ const ClassLayout& ListLayoutOf() {
 
 template <class X>
 const TypeSpec& ElementSpecOf() {
-  static const TypeSpec spec = ElementSpec<X>();
-  return spec;
+  static const TypeSpec elementType = ElementSpec<X>();
+  return elementType;
 }
 
 class TypedWriter {

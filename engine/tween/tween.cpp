@@ -49,7 +49,7 @@ struct Record {
   detail::TweenSetter set;
   detail::TweenSettings s;
 
-  detail::TweenerSpec spec;  // the rest of the tweener's description (getter, end value, shake)
+  detail::TweenerSpec recipe;  // the rest of the tweener's description (getter, end value, shake)
   std::vector<Vector2> shakePoints;
 
   std::vector<SeqItem> items;
@@ -164,7 +164,7 @@ void Fire(std::function<void()>& fn) {
 void MakeShake(Record& r) {
   auto& rng = M().rng;
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  const auto& sp = r.spec;
+  const auto& sp = r.recipe;
   int n = std::max(2, static_cast<int>(std::lround(sp.vibrato * r.duration)));
   float spread = std::clamp(sp.randomness, 0.0f, 180.0f);
   float angle = unit(rng) * 360.0f;
@@ -179,7 +179,7 @@ void MakeShake(Record& r) {
 
 void Startup(Record& r, Object* target) {
   if (r.kind != Kind::Tweener) return;
-  auto& sp = r.spec;
+  auto& sp = r.recipe;
   sp.get(target, r.from);
   if (sp.shake) {
     MakeShake(r);
@@ -203,7 +203,7 @@ void RenderTweener(Record& r, Object* target, long long cycle, double frac) {
   double lt = Backward(r, cycle) ? 1 - frac : frac;
   float e = EaseValue(r.s.ease, static_cast<float>(lt));
   float out[4];
-  const auto& sp = r.spec;
+  const auto& sp = r.recipe;
   if (sp.shake) {
     const auto& pts = r.shakePoints;
     int n = static_cast<int>(pts.size());
@@ -447,15 +447,15 @@ bool HasTarget(const Record& r, const Object* target) {
 
 namespace detail {
 
-TweenId CreateTweener(TweenerSpec spec) {
+TweenId CreateTweener(TweenerSpec recipe) {
   auto r = std::make_unique<Record>();
   r->kind = Kind::Tweener;
-  r->target = spec.target;
-  r->width = spec.width;
-  r->duration = spec.duration > 0 ? spec.duration : 0;
+  r->target = recipe.target;
+  r->width = recipe.width;
+  r->duration = recipe.duration > 0 ? recipe.duration : 0;
   r->invDuration = r->duration > 0 ? 1.0 / r->duration : 0;
-  r->set = std::move(spec.set);
-  r->spec = std::move(spec);
+  r->set = std::move(recipe.set);
+  r->recipe = std::move(recipe);
   return Add(std::move(r));
 }
 

@@ -64,7 +64,7 @@ struct TweenerSpec {
   bool fadeOut = true;
 };
 
-TweenId CreateTweener(TweenerSpec spec);
+TweenId CreateTweener(TweenerSpec recipe);
 TweenId CreateDelayedCall(float delay, std::function<void()> call, bool unscaled);
 TweenId CreateSequence();
 // Settings of a live tween, or nullptr once it has ended (or for an empty handle).
@@ -107,12 +107,12 @@ using TargetValue = std::decay_t<std::invoke_result_t<Get&, T&>>;
 
 // Getter and setter of a value on a target of type T, type-erased.
 template <class T, class Get, class Set>
-void BindTarget(TweenerSpec& spec, T* target, Get getter, Set setter) {
+void BindTarget(TweenerSpec& recipe, T* target, Get getter, Set setter) {
   using Traits = TweenValue<TargetValue<Get, T>>;
-  spec.target = target ? static_cast<const Object*>(target)->id() : ObjectId{};
-  spec.width = Traits::width;
-  spec.get = [getter](Object* o, float* out) mutable { Traits::Write(getter(*static_cast<T*>(o)), out); };
-  spec.set = [setter](Object* o, const float* in) mutable { setter(*static_cast<T*>(o), Traits::Read(in)); };
+  recipe.target = target ? static_cast<const Object*>(target)->id() : ObjectId{};
+  recipe.width = Traits::width;
+  recipe.get = [getter](Object* o, float* out) mutable { Traits::Write(getter(*static_cast<T*>(o)), out); };
+  recipe.set = [setter](Object* o, const float* in) mutable { setter(*static_cast<T*>(o), Traits::Read(in)); };
 }
 
 }  // namespace detail
@@ -176,13 +176,13 @@ class Tween : public TweenControl<Tween> {
   template <class Get, class Set>
   static Tween To(Get getter, Set setter, std::decay_t<std::invoke_result_t<Get&>> to, float duration) {
     using Traits = detail::TweenValue<std::decay_t<std::invoke_result_t<Get&>>>;
-    detail::TweenerSpec spec;
-    spec.width = Traits::width;
-    spec.get = [getter](Object*, float* out) mutable { Traits::Write(getter(), out); };
-    spec.set = [setter](Object*, const float* in) mutable { setter(Traits::Read(in)); };
-    Traits::Write(to, spec.to);
-    spec.duration = duration;
-    return Tween(detail::CreateTweener(std::move(spec)));
+    detail::TweenerSpec recipe;
+    recipe.width = Traits::width;
+    recipe.get = [getter](Object*, float* out) mutable { Traits::Write(getter(), out); };
+    recipe.set = [setter](Object*, const float* in) mutable { setter(Traits::Read(in)); };
+    Traits::Write(to, recipe.to);
+    recipe.duration = duration;
+    return Tween(detail::CreateTweener(std::move(recipe)));
   }
 
   // A value of a target object: getter(T&) -> value, setter(T&, value). Ends silently when the
@@ -190,11 +190,11 @@ class Tween : public TweenControl<Tween> {
   template <class T, class Get, class Set>
   static Tween To(T* target, Get getter, Set setter, detail::TargetValue<Get, T> to, float duration) {
     if (!target) return Tween();
-    detail::TweenerSpec spec;
-    detail::BindTarget(spec, target, std::move(getter), std::move(setter));
-    detail::TweenValue<detail::TargetValue<Get, T>>::Write(to, spec.to);
-    spec.duration = duration;
-    return Tween(detail::CreateTweener(std::move(spec)));
+    detail::TweenerSpec recipe;
+    detail::BindTarget(recipe, target, std::move(getter), std::move(setter));
+    detail::TweenValue<detail::TargetValue<Get, T>>::Write(to, recipe.to);
+    recipe.duration = duration;
+    return Tween(detail::CreateTweener(std::move(recipe)));
   }
   template <class T, class Get, class Set>
   static Tween To(const Handle<T>& target, Get getter, Set setter, detail::TargetValue<Get, T> to, float duration) {
@@ -218,12 +218,12 @@ class Tween : public TweenControl<Tween> {
   template <class T, class Get, class Set>
   static Tween ToAngles(T* target, Get getter, Set setter, Vector3 to, float duration, bool beyond360) {
     if (!target) return Tween();
-    detail::TweenerSpec spec;
-    detail::BindTarget(spec, target, std::move(getter), std::move(setter));
-    detail::TweenValue<Vector3>::Write(to, spec.to);
-    spec.duration = duration;
-    spec.shortestAngles = !beyond360;
-    return Tween(detail::CreateTweener(std::move(spec)));
+    detail::TweenerSpec recipe;
+    detail::BindTarget(recipe, target, std::move(getter), std::move(setter));
+    detail::TweenValue<Vector3>::Write(to, recipe.to);
+    recipe.duration = duration;
+    recipe.shortestAngles = !beyond360;
+    return Tween(detail::CreateTweener(std::move(recipe)));
   }
 
   // Shakes a Vector2 or Vector3 of a target in x and y around its start value: about `vibrato`
@@ -233,16 +233,16 @@ class Tween : public TweenControl<Tween> {
   static Tween Shake(T* target, Get getter, Set setter, float duration, float strength, int vibrato = 10,
                      float randomness = 90, bool snapping = false, bool fadeOut = true) {
     if (!target) return Tween();
-    detail::TweenerSpec spec;
-    detail::BindTarget(spec, target, std::move(getter), std::move(setter));
-    spec.duration = duration;
-    spec.shake = true;
-    spec.strength = strength;
-    spec.vibrato = vibrato;
-    spec.randomness = randomness;
-    spec.snapping = snapping;
-    spec.fadeOut = fadeOut;
-    return Tween(detail::CreateTweener(std::move(spec)));
+    detail::TweenerSpec recipe;
+    detail::BindTarget(recipe, target, std::move(getter), std::move(setter));
+    recipe.duration = duration;
+    recipe.shake = true;
+    recipe.strength = strength;
+    recipe.vibrato = vibrato;
+    recipe.randomness = randomness;
+    recipe.snapping = snapping;
+    recipe.fadeOut = fadeOut;
+    return Tween(detail::CreateTweener(std::move(recipe)));
   }
 
   // Calls `call` after `delay` seconds, of unscaled time unless ignoreTimeScale is false.

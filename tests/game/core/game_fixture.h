@@ -73,30 +73,30 @@ class GameTest : public engine::testing::EngineTest {
     engine::InputScript::Clear();
   }
 
-  void WriteLevel(const LevelSpec& spec) {
+  void WriteLevel(const LevelSpec& layout) {
     engine::Json marks = engine::Json::array();
-    for (int i = 0; i < spec.hintMarks; ++i) {
+    for (int i = 0; i < layout.hintMarks; ++i) {
       marks.push_back({{"name", "Mark_" + std::to_string(i)},
-                       {"transform", {{"position", {spec.hint.x, spec.hint.y + 0.3f * static_cast<float>(i), 0}}}},
+                       {"transform", {{"position", {layout.hint.x, layout.hint.y + 0.3f * static_cast<float>(i), 0}}}},
                        {"components", {{{"type", "SpriteRenderer"}, {"sprite", "Art/hint"}, {"color", {1, 0, 0, 1}}}}}});
     }
     engine::Json level = {
-        {"name", spec.name},
+        {"name", layout.name},
         {"components",
-         {{{"type", "Level"}, {"id", "level"}, {"drawObject", {{"ref", "answer"}}}, {"hintGroup", {{"ref", "hints"}}}, {"content", spec.content}}}},
+         {{{"type", "Level"}, {"id", "level"}, {"drawObject", {{"ref", "answer"}}}, {"hintGroup", {{"ref", "hints"}}}, {"content", layout.content}}}},
         {"children",
          {{{"name", "Answer"}, {"id", "answer"}, {"components", {{{"type", "SpriteRenderer"}, {"sprite", "Art/answer"}}}}},
           {{"name", "Hints"}, {"id", "hints"}, {"children", marks}},
           {{"name", "HintArea"},
            {"tag", "Hint"},
-           {"transform", {{"position", {spec.hint.x, spec.hint.y, 0}}}},
+           {"transform", {{"position", {layout.hint.x, layout.hint.y, 0}}}},
            {"components", {{{"type", "BoxCollider2D"}, {"isTrigger", true}, {"size", {1, 1}}}}}},
           {{"name", "Wall"},
            {"tag", "Wall"},
-           {"transform", {{"position", {spec.wall.x, spec.wall.y, 0}}}},
+           {"transform", {{"position", {layout.wall.x, layout.wall.y, 0}}}},
            {"components", {{{"type", "BoxCollider2D"}, {"isTrigger", true}, {"size", {1, 1}}},
                            {{"type", "Wall"}, {"level", {{"ref", "level"}}}}}}}}}};
-    engine::testing::WriteText(assets / ("Level/" + spec.name + ".json"), level.dump(2));
+    engine::testing::WriteText(assets / ("Level/" + layout.name + ".json"), level.dump(2));
   }
   void WriteLevels(int count) {
     for (int i = 1; i <= count; ++i) WriteLevel({"Level_" + std::to_string(i)});

@@ -9,78 +9,11 @@
 
 #include "engine/serial/atomic_file.h"
 #include "engine/serial/record.h"
+#include "game/core/game_data.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using engine::serial::TypeName;
-
-constexpr std::string_view kLib = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
-
-enum class UnlockType : std::int32_t { None = 0, Gold = 1, Gem = 2, Ads = 3, Star = 4, All = 9999 };
-constexpr TypeName SerialEnumType(UnlockType) { return {"UnlockType", kLib}; }
-
-struct SaveData {
-  std::optional<std::string> name, id, idThumb;
-  std::int32_t index = 0;
-  std::optional<std::string> description;
-  UnlockType unlockType = UnlockType::Star;
-  std::int32_t unlockPrice = 1;
-  bool isUnlocked = false, isSelected = false;
-  std::int32_t count = 0, countHit = 0, unlockPay = 0;
-  static constexpr TypeName kSerialType{"SaveData", kLib};
-  static void SerialMembers(auto& m, auto& self) {
-    m("name", self.name);
-    m("id", self.id);
-    m("idThumb", self.idThumb);
-    m("index", self.index);
-    m("description", self.description);
-    m("unlockType", self.unlockType);
-    m("unlockPrice", self.unlockPrice);
-    m("isUnlocked", self.isUnlocked);
-    m("isSelected", self.isSelected);
-    m("count", self.count);
-    m("countHit", self.countHit);
-    m("unlockPay", self.unlockPay);
-  }
-};
-
-struct StageData : SaveData {
-  std::int32_t level = 0;
-  std::optional<std::string> shape;
-  float percentPass = 0, minArea = 0, maxArea = 1;
-  std::int32_t failCount = -1;
-  static constexpr TypeName kSerialType{"StageData", kLib};
-  static void SerialMembers(auto& m, auto& self) {
-    SaveData::SerialMembers(m, self);
-    m("level", self.level);
-    m("shape", self.shape);
-    m("percentPass", self.percentPass);
-    m("minArea", self.minArea);
-    m("maxArea", self.maxArea);
-    m("failCount", self.failCount);
-  }
-};
-
-struct UserData {
-  bool _isRemovedAds = false;
-  static constexpr TypeName kSerialType{"UserData", kLib};
-  static void SerialMembers(auto& m, auto& self) { m("_isRemovedAds", self._isRemovedAds); }
-};
-
-struct GameData {
-  UserData user;
-  std::vector<StageData> stages;
-  std::int32_t typeMap = -1;
-  bool isSetupRemoteConfig = false;
-  static constexpr TypeName kSerialType{"GameData", kLib};
-  static void SerialMembers(auto& m, auto& self) {
-    m("user", self.user);
-    m("stages", self.stages);
-    m("typeMap", self.typeMap);
-    m("isSetupRemoteConfig", self.isSetupRemoteConfig);
-  }
-};
 
 GameData FiveHundredStages() {
   GameData game;
