@@ -24,14 +24,6 @@ bool StillLocked(int index) {
   auto stage = set->StageStatus(index);
   return stage && !stage->isUnlocked;
 }
-
-// The object and its parents up to (not including) root are switched on.
-bool ActiveBelow(const engine::GameObject* object, const engine::GameObject* root) {
-  for (const engine::GameObject* g = object; g && g != root; g = g->transform()->parent() ? g->transform()->parent()->gameObject() : nullptr) {
-    if (!g->activeSelf()) return false;
-  }
-  return true;
-}
 }  // namespace
 
 void Level::OnEnable() {
@@ -55,11 +47,7 @@ void Level::Prepare() {
 
   hints.clear();
   if (engine::GameObject* group = hintGroup.get()) {
-    // Active marks by their own flags: while the level is being activated its children's
-    // hierarchy flags are not set yet.
-    for (engine::SpriteRenderer* mark : group->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
-      if (ActiveBelow(mark->gameObject(), group)) hints.emplace_back(mark);
-    }
+    for (engine::SpriteRenderer* mark : group->GetComponentsInChildren<engine::SpriteRenderer>()) hints.emplace_back(mark);
   }
   if (hints.empty()) {
     engine::Debug::LogWarning("[Level] " + gameObject()->name() + " has no hint marks");

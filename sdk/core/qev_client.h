@@ -191,6 +191,12 @@ class QEVClient : public engine::Component {
   // Everything after the transport finished that does not depend on T; true when T is to be decoded.
   bool FinishMainThreadRequest(const RequestInfo& requestInfo, engine::WebRequest& request, const ErrorCallback& report);
   void FinishMultipartRequest(const RequestInfo& requestInfo, engine::WebRequest& request, const ErrorCallback& report);
+  // Decodes a successful answer for the success callback.
+  template <class T>
+  void DeliverAnswer(engine::WebRequest& request, const SuccessCallback<T>& onSuccess);
+  // Runs the handling of an answer; a failure inside it reaches the caller once, as a 500.
+  template <class Handling>
+  void HandleAnswer(const ErrorCallback& report, Handling&& handling);
   // Reports one error through InvokeErrorCallback and no more.
   ErrorCallback OnceReporter(const RequestInfo& requestInfo, const ErrorCallback& onError, std::shared_ptr<bool> reported);
   void InvokeErrorCallbackFromAnyThread(const RequestInfo& requestInfo, std::int64_t statusCode, const std::string& error,

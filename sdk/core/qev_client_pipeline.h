@@ -33,6 +33,25 @@ class LoginInFlight {
 }  // namespace detail
 
 template <class T>
+void QEVClient::DeliverAnswer(engine::WebRequest& request, const SuccessCallback<T>& onSuccess) {
+  if (!onSuccess) return;
+  const Nullable<T> value = QEVSerializer::Deserialize<T>(request.downloadHandler()->data(), *responseResolver_);
+  onSuccess(value);
+}
+
+template <class Handling>
+void QEVClient::HandleAnswer(const ErrorCallback& report, Handling&& handling) {
+  try {
+    handling();
+  } catch (const std::exception& e) {
+    report(status::Exception, e.what());
+    LogException(e);
+  } catch (...) {
+    report(status::Exception, "unknown error");
+  }
+}
+
+template <class T>
 engine::Routine QEVClient::SendRequest(RequestInfo requestInfo, SuccessCallback<T> onSuccess, ErrorCallback onError,
                                        bool forceAuthen) {
   return SendRequestCore<T>(std::move(requestInfo), std::move(onSuccess), std::move(onError), forceAuthen, false);
@@ -59,17 +78,9 @@ engine::Routine QEVClient::SendRequestCore(RequestInfo requestInfo, SuccessCallb
   engine::WebRequest* pending = request.get();
   co_await engine::WaitUntil{[pending] { return pending->isDone(); }};
   inFlight.End();
-  try {
-    if (FinishMainThreadRequest(requestInfo, *request, report) && onSuccess) {
-      const Nullable<T> value = QEVSerializer::Deserialize<T>(request->downloadHandler()->data(), *responseResolver_);
-      onSuccess(value);
-    }
-  } catch (const std::exception& e) {
-    report(status::Exception, e.what());
-    LogException(e);
-  } catch (...) {
-    report(status::Exception, "unknown error");
-  }
+  HandleAnswer(report, [&] {
+    if (FinishMainThreadRequest(requestInfo, *request, report)) DeliverAnswer<T>(*request, onSuccess);
+  });
   request->Dispose();
 }
 
@@ -90,22 +101,14 @@ engine::Routine QEVClient::SendMultiPartFormData(MultipartForm form, RequestInfo
   request->Send();
   engine::WebRequest* pending = request.get();
   co_await engine::WaitUntil{[pending] { return pending->isDone(); }};
-  try {
+  HandleAnswer(report, [&] {
     LogRequestInfo(requestInfo, request->responseCode());
     if (request->result() == engine::WebRequestResult::Success) {
-      if (onSuccess) {
-        const Nullable<T> value = QEVSerializer::Deserialize<T>(request->downloadHandler()->data(), *responseResolver_);
-        onSuccess(value);
-      }
+      DeliverAnswer<T>(*request, onSuccess);
     } else {
       FinishMultipartRequest(requestInfo, *request, report);
     }
-  } catch (const std::exception& e) {
-    report(status::Exception, e.what());
-    LogException(e);
-  } catch (...) {
-    report(status::Exception, "unknown error");
-  }
+  });
   request->Dispose();
 }
 
