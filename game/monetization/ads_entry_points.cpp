@@ -8,6 +8,18 @@ void AdsManager::Init() {}
 
 void AdsManager::UpdateBannerArea() {}
 
+void AdsManager::ShowInterstitial(std::function<void(AdEvent)>, const std::string&, const std::string&, bool) {}
+
+void AdsManager::ShowVideoReward(std::function<void(AdEvent)>, const std::string&, const std::string&) {}
+
+void AdsManager::InterLoad() {}
+
+void AdsManager::RewardLoad() {}
+
+void AdsManager::SetStatus(AdType, AdEvent, const std::string&, const std::string&) {}
+
+bool AdsManager::IsRemoveAds() { return false; }
+
 AppOpenAdManager* AppOpenAdManager::Instance() { return nullptr; }
 
 void AppOpenAdManager::ShowAdIfAvailable(std::function<void()>) {}
