@@ -24,6 +24,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "platform/analytics/analytics_service.h"
+#include "platform/attribution/attribution_service.h"
 
 namespace app {
 namespace {
@@ -109,9 +110,12 @@ int RunGame(const GameOptions& o) {
     return 2;
   }
 
-  // The analytics and remote-configuration stand-in keeps its files in the data folder.
+  // The stand-ins of the analytics and remote-configuration and the attribution services keep their
+  // files in the data folder.
   platform::AnalyticsService& analytics = platform::AnalyticsService::Instance();
   analytics.UseDataFolder(engine::Application::persistentDataPath());
+  platform::AttributionService& attribution = platform::AttributionService::Instance();
+  attribution.UseDataFolder(engine::Application::persistentDataPath());
 
   const int fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 60;
   std::unique_ptr<Surface> surface;
@@ -184,7 +188,10 @@ int RunGame(const GameOptions& o) {
     if (script) script->BeforeFrame(engine::Time::frameCount() + 1, engine::Time::unscaledTimeAsDouble() + dt);
     // Headless frames run faster than real time: the services' answers are awaited, so a scripted
     // run sees them on the same frames every time.
-    if (!window) analytics.WaitIdle();
+    if (!window) {
+      analytics.WaitIdle();
+      attribution.WaitIdle();
+    }
     engine::Engine::Step(dt);
     surface->Show();
     if (window) {
@@ -203,6 +210,7 @@ int RunGame(const GameOptions& o) {
   engine::AudioMixer::SetOutput(nullptr);
   mixer.reset();
   analytics.Reset();
+  attribution.Reset();
   surface.reset();
   return screenshotFailed ? 1 : 0;
 }

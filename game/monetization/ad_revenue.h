@@ -10,6 +10,7 @@ struct MaxAdInfo {
   std::string AdUnitIdentifier;
   std::string AdFormat;
   double Revenue = 0;
+  std::string Placement;  // empty when the impression had none
 };
 
 // An AdMob paid event: the amount in micros of the currency.
@@ -17,3 +18,9 @@ struct AdValue {
   std::int64_t Value = 0;
   std::string CurrencyCode;
 };
+
+// An AdMob amount as the revenue records carry it: micros to units in single precision, widened
+// (1234567 micros reads 1.2345670461654663).
+inline double AdmobRevenue(const AdValue& adValue) {
+  return static_cast<double>(static_cast<float>(adValue.Value) / 1000000.0f);
+}

@@ -177,7 +177,7 @@ void FirebaseManager::LogAdsRevenueMax(const MaxAdInfo& info) {
 }
 
 void FirebaseManager::LogAdsRevenueAdmod(const AdValue& adValue, const std::string& nameAdUnit, const std::string& nameAdFormat) {
-  const double value = static_cast<double>(static_cast<float>(adValue.Value) / 1000000.0f);
+  const double value = AdmobRevenue(adValue);
   Service().LogEvent("ad_impression", {{"ad_platform", std::string("Google AdMob")},
                                        {"ad_unit_name", nameAdUnit},
                                        {"ad_format", nameAdFormat},

@@ -1,7 +1,5 @@
 #include "platform/analytics/analytics_service.h"
 
-#include <condition_variable>
-#include <deque>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -9,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
-#include "engine/core/main_thread.h"
+#include "platform/common/service_thread.h"
 
 namespace platform {
 
@@ -26,61 +24,6 @@ const char* ToString(DependencyStatus status) {
   }
   return "UnavailableOther";
 }
-
-// One thread that runs the service's answers in order, each after the scripted latency.
-struct AnalyticsService::Worker {
-  std::mutex mutex;
-  std::condition_variable wake;
-  std::condition_variable idle;
-  std::deque<std::function<void()>> tasks;
-  bool busy = false;
-  bool stopping = false;
-  std::thread thread;
-
-  Worker() : thread([this] { Loop(); }) {}
-  ~Worker() {
-    {
-      std::lock_guard lock(mutex);
-      stopping = true;
-    }
-    wake.notify_all();
-    thread.join();
-  }
-  void Push(std::function<void()> task) {
-    {
-      std::lock_guard lock(mutex);
-      tasks.push_back(std::move(task));
-    }
-    wake.notify_one();
-  }
-  void WaitIdle() {
-    std::unique_lock lock(mutex);
-    idle.wait(lock, [&] { return tasks.empty() && !busy; });
-  }
-  void Loop() {
-    for (;;) {
-      std::function<void()> task;
-      {
-        std::unique_lock lock(mutex);
-        wake.wait(lock, [&] { return stopping || !tasks.empty(); });
-        if (tasks.empty()) return;  // stopping with nothing left
-        task = std::move(tasks.front());
-        tasks.pop_front();
-        busy = true;
-      }
-      try {
-        task();
-      } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("[Analytics] a callback failed: ") + e.what());
-      }
-      {
-        std::lock_guard lock(mutex);
-        busy = false;
-      }
-      idle.notify_all();
-    }
-  }
-};
 
 namespace {
 
@@ -140,16 +83,9 @@ void AnalyticsService::Run(std::function<void()> task) {
     std::lock_guard lock(mutex_);
     latency = script_.latency;
     onMain = script_.answerOnMainThread;
-    if (!worker_) worker_ = std::make_unique<Worker>();
+    if (!worker_) worker_ = std::make_unique<ServiceThread>("[Analytics]");
   }
-  worker_->Push([latency, onMain, task = std::move(task)]() mutable {
-    if (latency.count() > 0) std::this_thread::sleep_for(latency);
-    if (onMain) {
-      engine::MainThread::Post(std::move(task));
-    } else {
-      task();
-    }
-  });
+  worker_->Answer(std::move(task), latency, onMain);
 }
 
 void AnalyticsService::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
@@ -234,8 +170,7 @@ void AnalyticsService::LogEvent(const std::string& name, std::vector<AnalyticsPa
       else params[p.name] = std::get<double>(p.value);
     }
     line["parameters"] = std::move(params);
-    std::ofstream out(folder_ / "analytics_events.jsonl", std::ios::app);
-    out << line.dump() << '\n';
+    AppendJsonLine(folder_, "analytics_events.jsonl", line);
   }
   events_.push_back({name, std::move(parameters)});
 }
@@ -269,7 +204,7 @@ int AnalyticsService::fetchCount() const {
 }
 
 void AnalyticsService::WaitIdle() {
-  Worker* w;
+  ServiceThread* w;
   {
     std::lock_guard lock(mutex_);
     w = worker_.get();
@@ -278,7 +213,7 @@ void AnalyticsService::WaitIdle() {
 }
 
 void AnalyticsService::Reset() {
-  std::unique_ptr<Worker> worker;
+  std::unique_ptr<ServiceThread> worker;
   {
     std::lock_guard lock(mutex_);
     worker = std::move(worker_);

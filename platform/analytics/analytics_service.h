@@ -22,6 +22,8 @@
 
 namespace platform {
 
+class ServiceThread;
+
 enum class DependencyStatus {
   Available = 0,
   UnavailableDisabled,
@@ -86,7 +88,6 @@ class AnalyticsService {
   void Run(std::function<void()> task);
   void Persist() const;
 
-  struct Worker;
   mutable std::mutex mutex_;
   Script script_;
   std::filesystem::path folder_;
@@ -97,7 +98,7 @@ class AnalyticsService {
   LastFetchStatus lastFetch_ = LastFetchStatus::Pending;
   std::vector<LoggedEvent> events_;
   int fetchCount_ = 0;
-  std::unique_ptr<Worker> worker_;
+  std::unique_ptr<ServiceThread> worker_;
 };
 
 }  // namespace platform

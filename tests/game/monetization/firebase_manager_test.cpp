@@ -218,7 +218,7 @@ TEST_F(FirebaseManagerTest, PayloadsBecomeEventsWithTextParameters) {
 
 TEST_F(FirebaseManagerTest, AdRevenueEvents) {
   FirebaseManager::LogAdsRevenueAdmod({1234, "EUR"}, "unit-1", "BANNER");
-  FirebaseManager::LogAdsRevenueMax({"Vungle", "max-unit", "INTER", 0.25});
+  FirebaseManager::LogAdsRevenueMax({"Vungle", "max-unit", "INTER", 0.25, ""});
   const auto events = AnalyticsService::Instance().events();
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].name, "ad_impression");
