@@ -6,7 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/json/json.h"
-#include "sdk/core/qev_serializer.h"
+#include "sdk/decoding/qev_serializer.h"
 #include "sdk/models/config_response.h"
 #include "sdk/models/error_message.h"
 #include "sdk/models/leaderboard.h"

@@ -8,7 +8,7 @@
 #include "engine/core/time.h"
 #include "sdk/analytics/qev_analytics.h"
 #include "sdk/analytics/qev_duration.h"
-#include "sdk/core/sdk_version.h"
+#include "sdk/base/sdk_version.h"
 #include "sdk/users/qev_user.h"
 #include "sdk/utilities/constants.h"
 #include "sdk/utilities/domain_helper.h"

@@ -7,8 +7,8 @@
 
 #include "engine/net/http_client.h"
 #include "engine/net/web_request.h"
+#include "sdk/base/request_info.h"
 #include "sdk/core/multipart_form.h"
-#include "sdk/core/request_info.h"
 
 namespace qev {
 

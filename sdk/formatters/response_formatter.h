@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "sdk/core/nullable.h"
+#include "sdk/base/nullable.h"
 
 namespace qev {
 

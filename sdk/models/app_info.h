@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "sdk/core/serializable_object.h"
+#include "sdk/base/serializable_object.h"
 #include "sdk/models/mediations/admob_info.h"
 #include "sdk/models/mediations/iron_source_info.h"
 #include "sdk/models/mediations/max_info.h"

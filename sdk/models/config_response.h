@@ -6,7 +6,7 @@
 #include <string>
 
 #include "sdk/analytics/event_type.h"
-#include "sdk/core/serializable_object.h"
+#include "sdk/base/serializable_object.h"
 #include "sdk/models/environment.h"
 
 namespace qev {

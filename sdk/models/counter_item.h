@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "sdk/core/serializable_object.h"
+#include "sdk/base/serializable_object.h"
 
 namespace qev {
 

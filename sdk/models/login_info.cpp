@@ -1,7 +1,7 @@
 #include "sdk/models/login_info.h"
 
 #include "engine/core/application.h"
-#include "sdk/core/sdk_version.h"
+#include "sdk/base/sdk_version.h"
 #include "sdk/utilities/text.h"
 
 namespace qev {

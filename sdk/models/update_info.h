@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "sdk/core/serializable_object.h"
+#include "sdk/base/serializable_object.h"
 
 namespace qev {
 

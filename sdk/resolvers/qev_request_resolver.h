@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "sdk/core/request_info.h"
-#include "sdk/core/serializable_object.h"
+#include "sdk/base/request_info.h"
+#include "sdk/base/serializable_object.h"
 #include "sdk/models/event_item.h"
 #include "sdk/models/login_info.h"
 

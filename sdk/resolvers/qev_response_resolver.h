@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "sdk/core/message_pack_formatter.h"
+#include "sdk/formatters/message_pack_response_formatter.h"
 #include "sdk/formatters/response_formatters.h"
 #include "sdk/models/login_response.h"
 #include "sdk/models/mail_box_item.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "sdk/core/request_content_type.h"
+#include "sdk/base/request_content_type.h"
 #include "sdk/models/environment.h"
 #include "sdk/utilities/atomic_text.h"
 

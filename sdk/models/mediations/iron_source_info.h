@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "sdk/core/serializable_object.h"
+#include "sdk/base/serializable_object.h"
 
 namespace qev {
 

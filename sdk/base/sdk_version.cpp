@@ -1,4 +1,4 @@
-#include "sdk/core/sdk_version.h"
+#include "sdk/base/sdk_version.h"
 
 namespace qev {
 

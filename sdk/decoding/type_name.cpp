@@ -1,4 +1,4 @@
-#include "sdk/core/type_name.h"
+#include "sdk/decoding/type_name.h"
 
 #include <cxxabi.h>
 

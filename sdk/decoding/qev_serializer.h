@@ -7,9 +7,9 @@
 #include <span>
 #include <string>
 
-#include "sdk/core/nullable.h"
-#include "sdk/core/response_resolver.h"
-#include "sdk/core/type_name.h"
+#include "sdk/base/nullable.h"
+#include "sdk/decoding/response_resolver.h"
+#include "sdk/decoding/type_name.h"
 
 namespace qev {
 

@@ -1,4 +1,4 @@
-#include "sdk/core/response_resolver.h"
+#include "sdk/decoding/response_resolver.h"
 
 namespace qev {
 

@@ -1,4 +1,4 @@
-#include "sdk/core/request_info.h"
+#include "sdk/base/request_info.h"
 
 namespace qev {
 

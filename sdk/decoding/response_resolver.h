@@ -8,7 +8,7 @@
 #include <string>
 #include <typeindex>
 
-#include "sdk/core/type_name.h"
+#include "sdk/decoding/type_name.h"
 #include "sdk/formatters/response_formatters.h"
 #include "sdk/resolvers/qev_response_resolver.h"
 

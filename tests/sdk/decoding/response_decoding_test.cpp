@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "sdk/core/qev_serializer.h"
-#include "sdk/core/response_resolver.h"
+#include "sdk/decoding/qev_serializer.h"
+#include "sdk/decoding/response_resolver.h"
 #include "sdk/extension/json_helper.h"
 #include "sdk/messagepack/message_pack_serializer.h"
 #include "sdk/models/error_message.h"

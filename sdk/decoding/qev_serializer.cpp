@@ -1,4 +1,4 @@
-#include "sdk/core/qev_serializer.h"
+#include "sdk/decoding/qev_serializer.h"
 
 #include "engine/core/log.h"
 
