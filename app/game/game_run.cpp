@@ -79,7 +79,16 @@ std::vector<std::string> RegisterSceneFiles() {
   return names;
 }
 
+void ConfigureEngine() {
+  engine::Application::SetIdentity("com.oneline.puzzle", "1.0.0", "One Line", "One Line Studio");
+  engine::Application::SetDataFolderName("oneline");
+  if (const char* data = std::getenv("ONELINE_DATA_DIR"); data && *data) engine::Application::SetPersistentDataPath(data);
+  const char* assets = std::getenv("ONELINE_ASSETS_DIR");
+  engine::AssetFiles::SetRoot(assets && *assets ? std::filesystem::path(assets) : std::filesystem::path(ONELINE_ASSETS_DIR));
+}
+
 int RunGame(const GameOptions& o) {
+  ConfigureEngine();
   if (!o.data.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(o.data, ec);
@@ -88,7 +97,6 @@ int RunGame(const GameOptions& o) {
       return 2;
     }
     // The command line wins over the environment.
-    setenv("ONELINE_DATA_DIR", o.data.c_str(), 1);
     engine::Application::SetPersistentDataPath(o.data);
   }
   std::optional<engine::ScriptedInput> script;

@@ -9,6 +9,11 @@
 
 namespace app {
 
+// What the engine knows of the game, given at start: its identity, its data folder's name, and its
+// assets folder (ONELINE_ASSETS_DIR when set, else the tree's assets/). ONELINE_DATA_DIR, when set,
+// names the data folder in place of the user's.
+void ConfigureEngine();
+
 // Exit codes: 0 done, 1 a failure while running (no window, a screenshot not written),
 // 2 a bad start (unreadable input script, unknown scene, unusable data folder).
 int RunGame(const GameOptions& options);

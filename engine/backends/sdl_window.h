@@ -27,7 +27,7 @@ Vector2 ToScreenPoint(Vector2 windowPoint, Vector2 windowSize, Vector2 outputSiz
 class SdlWindow {
  public:
   struct Options {
-    std::string title = "One Line";
+    std::string title;  // the product name when empty
     int width = 450;
     int height = 800;
   };

@@ -16,11 +16,12 @@ namespace {
 
 struct AppState {
   std::filesystem::path dataPath;
+  std::string dataFolderName;
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
-  std::string identifier = "com.oneline.puzzle";
+  std::string identifier = "com.example.app";
   std::string version = "1.0.0";
-  std::string productName = "One Line";
-  std::string companyName = "One Line Studio";
+  std::string productName = "App";
+  std::string companyName;
   int targetFrameRate = -1;
   std::vector<std::string> openedUrls;
   std::function<void(const std::string&)> opener;
@@ -39,19 +40,25 @@ AppState& State() {
 
 std::atomic<int> g_reachability{static_cast<int>(NetworkReachability::ReachableViaLocalAreaNetwork)};
 
+std::string DataFolderName() {
+  if (!State().dataFolderName.empty()) return State().dataFolderName;
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec || exe.filename().empty() ? std::string("app") : exe.filename().string();
+}
+
 std::filesystem::path DefaultDataPath() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "oneline";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local/share/oneline";
-  return std::filesystem::temp_directory_path() / "oneline";
+  const std::string name = DataFolderName();
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / name;
+  if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local/share" / name;
+  return std::filesystem::temp_directory_path() / name;
 }
 
 }  // namespace
 
 std::filesystem::path Application::persistentDataPath() {
   std::filesystem::path path;
-  if (const char* env = std::getenv("ONELINE_DATA_DIR"); env && *env) {
-    path = env;
-  } else if (!State().dataPath.empty()) {
+  if (!State().dataPath.empty()) {
     path = State().dataPath;
   } else {
     path = DefaultDataPath();
@@ -63,6 +70,7 @@ std::filesystem::path Application::persistentDataPath() {
 }
 
 void Application::SetPersistentDataPath(std::filesystem::path path) { State().dataPath = std::move(path); }
+void Application::SetDataFolderName(std::string name) { State().dataFolderName = std::move(name); }
 
 RuntimePlatform Application::platform() { return State().platform; }
 void Application::SetPlatform(RuntimePlatform platform) { State().platform = platform; }

@@ -16,16 +16,17 @@ enum class DeviceOrientation { Unknown = 0, Portrait = 1, PortraitUpsideDown = 2
 
 class Application {
  public:
-  // The persistent data folder: ONELINE_DATA_DIR when set, else the value set here, else
-  // $XDG_DATA_HOME/oneline (~/.local/share/oneline). Created on first use.
+  // The persistent data folder: the value set here, else the folder named by SetDataFolderName (the
+  // program's name by default) in $XDG_DATA_HOME (~/.local/share). Created on first use.
   static std::filesystem::path persistentDataPath();
   static void SetPersistentDataPath(std::filesystem::path path);
+  static void SetDataFolderName(std::string name);
 
   static RuntimePlatform platform();
   static void SetPlatform(RuntimePlatform platform);
   static bool isMobilePlatform();
 
-  static const std::string& identifier();  // e.g. "com.oneline.puzzle"
+  static const std::string& identifier();  // e.g. "com.example.app"
   static const std::string& version();
   static const std::string& productName();
   static const std::string& companyName();

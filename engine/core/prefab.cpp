@@ -1,6 +1,5 @@
 #include "engine/core/prefab.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -8,10 +7,6 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
-
-#ifndef ONELINE_ASSETS_DIR
-#define ONELINE_ASSETS_DIR "assets"
-#endif
 
 namespace engine {
 namespace {
@@ -186,9 +181,8 @@ void SaveObject(GameObject* go, Json& out, RefContext& refs) {
 }  // namespace
 
 std::filesystem::path AssetFiles::root() {
-  if (const char* env = std::getenv("ONELINE_ASSETS_DIR"); env && *env) return env;
   if (!RootSetting().empty()) return RootSetting();
-  return ONELINE_ASSETS_DIR;
+  return "assets";
 }
 
 void AssetFiles::SetRoot(std::filesystem::path root) { RootSetting() = std::move(root); }

@@ -20,7 +20,7 @@
 
 namespace engine {
 
-// The assets folder: ONELINE_ASSETS_DIR when set, else the value set here, else the build's default.
+// The assets folder: the one the executable sets at start, else "assets" in the working folder.
 class AssetFiles {
  public:
   static std::filesystem::path root();

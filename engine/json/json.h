@@ -6,7 +6,7 @@
 //     std::string name;
 //     std::vector<Item> items;            // lists of records, texts, numbers, flags, enums
 //     std::optional<std::string> note;    // absent values travel as null
-//     ONELINE_JSON_FIELDS(level, name, items, note)
+//     ENGINE_JSON_FIELDS(level, name, items, note)
 //   };
 //   std::string text = engine::json::ToJson(stage);            // {"level":1,"name":"",...}
 //   std::string file = engine::json::ToJson(stage, true);      // indented by four blanks
@@ -21,7 +21,7 @@
 // level must be an object. It does not handle maps or "any value" fields: they are left out when
 // writing and keep their defaults when reading. A record that derives from another
 // lists the base first: `template <class V> void Visit(V& v) { Base::Visit(v); v("x", x); }` (and the
-// same as a const member), or ONELINE_JSON_FIELDS_WITH_BASE(Base, x).
+// same as a const member), or ENGINE_JSON_FIELDS_WITH_BASE(Base, x).
 //
 // SerializeObject / DeserializeObject are the general object mapper: the same records plus maps of text
 // keys (std::map, nlohmann::ordered_map, ...) as JSON objects and nlohmann::json values as "any value".
@@ -149,7 +149,7 @@ Json Write(const T& value) {
     for (const auto& [key, item] : value) object[key] = Write<tool>(item);
     return object;
   } else {
-    static_assert(Record<T>, "not a JSON type: give the record a field list (ONELINE_JSON_FIELDS)");
+    static_assert(Record<T>, "not a JSON type: give the record a field list (ENGINE_JSON_FIELDS)");
     Json object = Json::object();
     Writer<tool> writer{&object};
     value.Visit(writer);
@@ -235,7 +235,7 @@ void Read(const Json& in, T& out, const Path& path) {
       }
       out = std::move(map);
     } else {
-      static_assert(Record<T>, "not a JSON type: give the record a field list (ONELINE_JSON_FIELDS)");
+      static_assert(Record<T>, "not a JSON type: give the record a field list (ENGINE_JSON_FIELDS)");
       if (!in.is_object()) Fail(path, "expected an object");
       Reader<tool> reader{&in, &path};
       out.Visit(reader);
@@ -320,61 +320,61 @@ std::optional<T> DeserializeObject(std::string_view text, std::string* error = n
 }  // namespace engine::json
 
 // Field list of a record, in declared order; the JSON member names are the field names.
-#define ONELINE_JSON_FIELD_(v, field) v(#field, field);
-#define ONELINE_JSON_EXPAND_(x) x
-#define ONELINE_JSON_CAT_(a, b) ONELINE_JSON_CAT2_(a, b)
-#define ONELINE_JSON_CAT2_(a, b) a##b
-#define ONELINE_JSON_COUNT_(...)                                                                                 \
-  ONELINE_JSON_EXPAND_(ONELINE_JSON_COUNT_N_(__VA_ARGS__, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, \
+#define ENGINE_JSON_FIELD_(v, field) v(#field, field);
+#define ENGINE_JSON_EXPAND_(x) x
+#define ENGINE_JSON_CAT_(a, b) ENGINE_JSON_CAT2_(a, b)
+#define ENGINE_JSON_CAT2_(a, b) a##b
+#define ENGINE_JSON_COUNT_(...)                                                                                 \
+  ENGINE_JSON_EXPAND_(ENGINE_JSON_COUNT_N_(__VA_ARGS__, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, \
                                              10, 9, 8, 7, 6, 5, 4, 3, 2, 1))
-#define ONELINE_JSON_COUNT_N_(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, \
+#define ENGINE_JSON_COUNT_N_(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, \
                               _20, _21, _22, _23, _24, N, ...)                                                       \
   N
-#define ONELINE_JSON_E1_(v, a) ONELINE_JSON_FIELD_(v, a)
-#define ONELINE_JSON_E2_(v, a, ...) ONELINE_JSON_FIELD_(v, a) ONELINE_JSON_EXPAND_(ONELINE_JSON_E1_(v, __VA_ARGS__))
-#define ONELINE_JSON_E3_(v, a, ...) ONELINE_JSON_FIELD_(v, a) ONELINE_JSON_EXPAND_(ONELINE_JSON_E2_(v, __VA_ARGS__))
-#define ONELINE_JSON_E4_(v, a, ...) ONELINE_JSON_FIELD_(v, a) ONELINE_JSON_EXPAND_(ONELINE_JSON_E3_(v, __VA_ARGS__))
-#define ONELINE_JSON_E5_(v, a, ...) ONELINE_JSON_FIELD_(v, a) ONELINE_JSON_EXPAND_(ONELINE_JSON_E4_(v, __VA_ARGS__))
-#define ONELINE_JSON_E6_(v, a, ...) ONELINE_JSON_FIELD_(v, a) ONELINE_JSON_EXPAND_(ONELINE_JSON_E5_(v, __VA_ARGS__))
-#define ONELINE_JSON_E7_(v, a, ...) ONELINE_JSON_FIELD_(v, a) ONELINE_JSON_EXPAND_(ONELINE_JSON_E6_(v, __VA_ARGS__))
-#define ONELINE_JSON_E8_(v, a, ...) ONELINE_JSON_FIELD_(v, a) ONELINE_JSON_EXPAND_(ONELINE_JSON_E7_(v, __VA_ARGS__))
-#define ONELINE_JSON_E9_(v, a, ...) ONELINE_JSON_FIELD_(v, a) ONELINE_JSON_EXPAND_(ONELINE_JSON_E8_(v, __VA_ARGS__))
-#define ONELINE_JSON_E10_(v, a, ...) ONELINE_JSON_FIELD_(v, a) ONELINE_JSON_EXPAND_(ONELINE_JSON_E9_(v, __VA_ARGS__))
-#define ONELINE_JSON_E11_(v, a, ...) ONELINE_JSON_FIELD_(v, a) ONELINE_JSON_EXPAND_(ONELINE_JSON_E10_(v, __VA_ARGS__))
-#define ONELINE_JSON_E12_(v, a, ...) ONELINE_JSON_FIELD_(v, a) ONELINE_JSON_EXPAND_(ONELINE_JSON_E11_(v, __VA_ARGS__))
-#define ONELINE_JSON_E13_(v, a, ...) ONELINE_JSON_FIELD_(v, a) ONELINE_JSON_EXPAND_(ONELINE_JSON_E12_(v, __VA_ARGS__))
-#define ONELINE_JSON_E14_(v, a, ...) ONELINE_JSON_FIELD_(v, a) ONELINE_JSON_EXPAND_(ONELINE_JSON_E13_(v, __VA_ARGS__))
-#define ONELINE_JSON_E15_(v, a, ...) ONELINE_JSON_FIELD_(v, a) ONELINE_JSON_EXPAND_(ONELINE_JSON_E14_(v, __VA_ARGS__))
-#define ONELINE_JSON_E16_(v, a, ...) ONELINE_JSON_FIELD_(v, a) ONELINE_JSON_EXPAND_(ONELINE_JSON_E15_(v, __VA_ARGS__))
-#define ONELINE_JSON_E17_(v, a, ...) ONELINE_JSON_FIELD_(v, a) ONELINE_JSON_EXPAND_(ONELINE_JSON_E16_(v, __VA_ARGS__))
-#define ONELINE_JSON_E18_(v, a, ...) ONELINE_JSON_FIELD_(v, a) ONELINE_JSON_EXPAND_(ONELINE_JSON_E17_(v, __VA_ARGS__))
-#define ONELINE_JSON_E19_(v, a, ...) ONELINE_JSON_FIELD_(v, a) ONELINE_JSON_EXPAND_(ONELINE_JSON_E18_(v, __VA_ARGS__))
-#define ONELINE_JSON_E20_(v, a, ...) ONELINE_JSON_FIELD_(v, a) ONELINE_JSON_EXPAND_(ONELINE_JSON_E19_(v, __VA_ARGS__))
-#define ONELINE_JSON_E21_(v, a, ...) ONELINE_JSON_FIELD_(v, a) ONELINE_JSON_EXPAND_(ONELINE_JSON_E20_(v, __VA_ARGS__))
-#define ONELINE_JSON_E22_(v, a, ...) ONELINE_JSON_FIELD_(v, a) ONELINE_JSON_EXPAND_(ONELINE_JSON_E21_(v, __VA_ARGS__))
-#define ONELINE_JSON_E23_(v, a, ...) ONELINE_JSON_FIELD_(v, a) ONELINE_JSON_EXPAND_(ONELINE_JSON_E22_(v, __VA_ARGS__))
-#define ONELINE_JSON_E24_(v, a, ...) ONELINE_JSON_FIELD_(v, a) ONELINE_JSON_EXPAND_(ONELINE_JSON_E23_(v, __VA_ARGS__))
-#define ONELINE_JSON_EACH_(v, ...) \
-  ONELINE_JSON_EXPAND_(ONELINE_JSON_CAT_(ONELINE_JSON_E, ONELINE_JSON_CAT_(ONELINE_JSON_COUNT_(__VA_ARGS__), _))(v, __VA_ARGS__))
+#define ENGINE_JSON_E1_(v, a) ENGINE_JSON_FIELD_(v, a)
+#define ENGINE_JSON_E2_(v, a, ...) ENGINE_JSON_FIELD_(v, a) ENGINE_JSON_EXPAND_(ENGINE_JSON_E1_(v, __VA_ARGS__))
+#define ENGINE_JSON_E3_(v, a, ...) ENGINE_JSON_FIELD_(v, a) ENGINE_JSON_EXPAND_(ENGINE_JSON_E2_(v, __VA_ARGS__))
+#define ENGINE_JSON_E4_(v, a, ...) ENGINE_JSON_FIELD_(v, a) ENGINE_JSON_EXPAND_(ENGINE_JSON_E3_(v, __VA_ARGS__))
+#define ENGINE_JSON_E5_(v, a, ...) ENGINE_JSON_FIELD_(v, a) ENGINE_JSON_EXPAND_(ENGINE_JSON_E4_(v, __VA_ARGS__))
+#define ENGINE_JSON_E6_(v, a, ...) ENGINE_JSON_FIELD_(v, a) ENGINE_JSON_EXPAND_(ENGINE_JSON_E5_(v, __VA_ARGS__))
+#define ENGINE_JSON_E7_(v, a, ...) ENGINE_JSON_FIELD_(v, a) ENGINE_JSON_EXPAND_(ENGINE_JSON_E6_(v, __VA_ARGS__))
+#define ENGINE_JSON_E8_(v, a, ...) ENGINE_JSON_FIELD_(v, a) ENGINE_JSON_EXPAND_(ENGINE_JSON_E7_(v, __VA_ARGS__))
+#define ENGINE_JSON_E9_(v, a, ...) ENGINE_JSON_FIELD_(v, a) ENGINE_JSON_EXPAND_(ENGINE_JSON_E8_(v, __VA_ARGS__))
+#define ENGINE_JSON_E10_(v, a, ...) ENGINE_JSON_FIELD_(v, a) ENGINE_JSON_EXPAND_(ENGINE_JSON_E9_(v, __VA_ARGS__))
+#define ENGINE_JSON_E11_(v, a, ...) ENGINE_JSON_FIELD_(v, a) ENGINE_JSON_EXPAND_(ENGINE_JSON_E10_(v, __VA_ARGS__))
+#define ENGINE_JSON_E12_(v, a, ...) ENGINE_JSON_FIELD_(v, a) ENGINE_JSON_EXPAND_(ENGINE_JSON_E11_(v, __VA_ARGS__))
+#define ENGINE_JSON_E13_(v, a, ...) ENGINE_JSON_FIELD_(v, a) ENGINE_JSON_EXPAND_(ENGINE_JSON_E12_(v, __VA_ARGS__))
+#define ENGINE_JSON_E14_(v, a, ...) ENGINE_JSON_FIELD_(v, a) ENGINE_JSON_EXPAND_(ENGINE_JSON_E13_(v, __VA_ARGS__))
+#define ENGINE_JSON_E15_(v, a, ...) ENGINE_JSON_FIELD_(v, a) ENGINE_JSON_EXPAND_(ENGINE_JSON_E14_(v, __VA_ARGS__))
+#define ENGINE_JSON_E16_(v, a, ...) ENGINE_JSON_FIELD_(v, a) ENGINE_JSON_EXPAND_(ENGINE_JSON_E15_(v, __VA_ARGS__))
+#define ENGINE_JSON_E17_(v, a, ...) ENGINE_JSON_FIELD_(v, a) ENGINE_JSON_EXPAND_(ENGINE_JSON_E16_(v, __VA_ARGS__))
+#define ENGINE_JSON_E18_(v, a, ...) ENGINE_JSON_FIELD_(v, a) ENGINE_JSON_EXPAND_(ENGINE_JSON_E17_(v, __VA_ARGS__))
+#define ENGINE_JSON_E19_(v, a, ...) ENGINE_JSON_FIELD_(v, a) ENGINE_JSON_EXPAND_(ENGINE_JSON_E18_(v, __VA_ARGS__))
+#define ENGINE_JSON_E20_(v, a, ...) ENGINE_JSON_FIELD_(v, a) ENGINE_JSON_EXPAND_(ENGINE_JSON_E19_(v, __VA_ARGS__))
+#define ENGINE_JSON_E21_(v, a, ...) ENGINE_JSON_FIELD_(v, a) ENGINE_JSON_EXPAND_(ENGINE_JSON_E20_(v, __VA_ARGS__))
+#define ENGINE_JSON_E22_(v, a, ...) ENGINE_JSON_FIELD_(v, a) ENGINE_JSON_EXPAND_(ENGINE_JSON_E21_(v, __VA_ARGS__))
+#define ENGINE_JSON_E23_(v, a, ...) ENGINE_JSON_FIELD_(v, a) ENGINE_JSON_EXPAND_(ENGINE_JSON_E22_(v, __VA_ARGS__))
+#define ENGINE_JSON_E24_(v, a, ...) ENGINE_JSON_FIELD_(v, a) ENGINE_JSON_EXPAND_(ENGINE_JSON_E23_(v, __VA_ARGS__))
+#define ENGINE_JSON_EACH_(v, ...) \
+  ENGINE_JSON_EXPAND_(ENGINE_JSON_CAT_(ENGINE_JSON_E, ENGINE_JSON_CAT_(ENGINE_JSON_COUNT_(__VA_ARGS__), _))(v, __VA_ARGS__))
 
-#define ONELINE_JSON_FIELDS(...)                                       \
+#define ENGINE_JSON_FIELDS(...)                                       \
   template <class OnelineVisitor_>                                     \
   void Visit(OnelineVisitor_& oneline_v_) {                            \
-    ONELINE_JSON_EACH_(oneline_v_, __VA_ARGS__)                        \
+    ENGINE_JSON_EACH_(oneline_v_, __VA_ARGS__)                        \
   }                                                                    \
   template <class OnelineVisitor_>                                     \
   void Visit(OnelineVisitor_& oneline_v_) const {                      \
-    ONELINE_JSON_EACH_(oneline_v_, __VA_ARGS__)                        \
+    ENGINE_JSON_EACH_(oneline_v_, __VA_ARGS__)                        \
   }
 
-#define ONELINE_JSON_FIELDS_WITH_BASE(Base, ...)                       \
+#define ENGINE_JSON_FIELDS_WITH_BASE(Base, ...)                       \
   template <class OnelineVisitor_>                                     \
   void Visit(OnelineVisitor_& oneline_v_) {                            \
     Base::Visit(oneline_v_);                                           \
-    ONELINE_JSON_EACH_(oneline_v_, __VA_ARGS__)                        \
+    ENGINE_JSON_EACH_(oneline_v_, __VA_ARGS__)                        \
   }                                                                    \
   template <class OnelineVisitor_>                                     \
   void Visit(OnelineVisitor_& oneline_v_) const {                      \
     Base::Visit(oneline_v_);                                           \
-    ONELINE_JSON_EACH_(oneline_v_, __VA_ARGS__)                        \
+    ENGINE_JSON_EACH_(oneline_v_, __VA_ARGS__)                        \
   }

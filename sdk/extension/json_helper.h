@@ -34,7 +34,7 @@ class JsonHelper {
   template <class T>
   struct Wrapper {
     std::vector<T> Items;
-    ONELINE_JSON_FIELDS(Items)
+    ENGINE_JSON_FIELDS(Items)
   };
 };
 

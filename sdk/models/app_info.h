@@ -20,7 +20,7 @@ class AdjustInfo : public SerializableObject<AdjustInfo> {
   std::string environment;
   std::string sdkVersion;
 
-  ONELINE_JSON_FIELDS(appTokenKey, environment, sdkVersion)
+  ENGINE_JSON_FIELDS(appTokenKey, environment, sdkVersion)
 };
 
 class FacebookInfo : public SerializableObject<FacebookInfo> {
@@ -30,7 +30,7 @@ class FacebookInfo : public SerializableObject<FacebookInfo> {
   std::string appId;
   std::string clientToken;
 
-  ONELINE_JSON_FIELDS(appId, clientToken)
+  ENGINE_JSON_FIELDS(appId, clientToken)
 };
 
 class AppInfo : public SerializableObject<AppInfo> {
@@ -49,7 +49,7 @@ class AppInfo : public SerializableObject<AppInfo> {
   void SetAdmobInfo(AdmobInfo info) { admobInfo = std::move(info); }
   void SetFacebookInfo(FacebookInfo info) { facebookInfo = std::move(info); }
 
-  ONELINE_JSON_FIELDS(adjustInfo, ironSourceInfo, maxInfo, admobInfo, facebookInfo, packageName, keyhash)
+  ENGINE_JSON_FIELDS(adjustInfo, ironSourceInfo, maxInfo, admobInfo, facebookInfo, packageName, keyhash)
 };
 
 }  // namespace qev

@@ -19,7 +19,7 @@ class ConfigResponse : public SerializableObject<ConfigResponse> {
   std::map<std::string, analytics::EventType> eventTypes;
   std::map<std::string, std::string> domains;
 
-  ONELINE_JSON_FIELDS(environment, data, enableLogError, eventTypes, domains)
+  ENGINE_JSON_FIELDS(environment, data, enableLogError, eventTypes, domains)
 };
 
 }  // namespace qev

@@ -16,7 +16,7 @@ class CounterItem : public SerializableObject<CounterItem> {
   std::string paramterName;
   std::int64_t value = 0;
 
-  ONELINE_JSON_FIELDS(paramterName, value)
+  ENGINE_JSON_FIELDS(paramterName, value)
 };
 
 }  // namespace qev

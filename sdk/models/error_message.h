@@ -12,7 +12,7 @@ class ErrorMessage : public SerializableObject<ErrorMessage> {
  public:
   std::optional<std::string> Message;
 
-  ONELINE_JSON_FIELDS(Message)
+  ENGINE_JSON_FIELDS(Message)
 };
 
 }  // namespace qev

@@ -19,7 +19,7 @@ class LeaderboardInfoRaw : public SerializableObject<LeaderboardInfoRaw> {
   std::int32_t limit = 0;
   std::optional<std::vector<std::string>> leaderboard = std::vector<std::string>{};
 
-  ONELINE_JSON_FIELDS(username, avatar, score, rank, limit, leaderboard)
+  ENGINE_JSON_FIELDS(username, avatar, score, rank, limit, leaderboard)
 };
 
 class LeaderboardItem : public SerializableObject<LeaderboardItem> {
@@ -37,7 +37,7 @@ class LeaderboardItem : public SerializableObject<LeaderboardItem> {
   std::int64_t score = 0;
   bool isSelf = false;
 
-  ONELINE_JSON_FIELDS(countryCode, country, userId, userName, avatar, score, isSelf)
+  ENGINE_JSON_FIELDS(countryCode, country, userId, userName, avatar, score, isSelf)
 };
 
 class LeaderboardInfo : public SerializableObject<LeaderboardInfo> {
@@ -53,7 +53,7 @@ class LeaderboardInfo : public SerializableObject<LeaderboardInfo> {
   std::int32_t limit = 0;
   std::vector<LeaderboardItem> leaderboard;
 
-  ONELINE_JSON_FIELDS(username, avatar, score, rank, limit, leaderboard)
+  ENGINE_JSON_FIELDS(username, avatar, score, rank, limit, leaderboard)
 };
 
 }  // namespace qev

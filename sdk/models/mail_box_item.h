@@ -24,7 +24,7 @@ class MailBoxItem : public SerializableObject<MailBoxItem> {
   bool used = false;
   std::string metaData;
 
-  ONELINE_JSON_FIELDS(id, title, body, type, reward, link, createdAt, read, used, metaData)
+  ENGINE_JSON_FIELDS(id, title, body, type, reward, link, createdAt, read, used, metaData)
 
   friend bool operator==(const MailBoxItem& a, const MailBoxItem& b) {
     return a.id == b.id && a.title == b.title && a.body == b.body && a.type == b.type && a.reward == b.reward &&

@@ -16,7 +16,7 @@ class UpdateInfo : public SerializableObject<UpdateInfo> {
   std::optional<std::string> message;
   std::optional<std::string> link;
 
-  ONELINE_JSON_FIELDS(forceUpdate, version, message, link)
+  ENGINE_JSON_FIELDS(forceUpdate, version, message, link)
 };
 
 }  // namespace qev

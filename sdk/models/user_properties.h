@@ -17,7 +17,7 @@ class UserProperties : public SerializableObject<UserProperties> {
   double maxIAP = 0;
   double avgIAP = 0;
 
-  ONELINE_JSON_FIELDS(data, iapRevenue, iapCount, maxIAP, avgIAP)
+  ENGINE_JSON_FIELDS(data, iapRevenue, iapCount, maxIAP, avgIAP)
 };
 
 }  // namespace qev

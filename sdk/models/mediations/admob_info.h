@@ -27,7 +27,7 @@ class AdmobInfo : public SerializableObject<AdmobInfo> {
     std::string adUnitId;
     AdmobAdFormat adFormat;
 
-    ONELINE_JSON_FIELDS(adUnitId, adFormat)
+    ENGINE_JSON_FIELDS(adUnitId, adFormat)
   };
 
   AdmobInfo(const std::string& admobAppId, std::vector<AdmobAdUnit> adUnits);
@@ -35,7 +35,7 @@ class AdmobInfo : public SerializableObject<AdmobInfo> {
   std::string admobAppId;
   std::vector<AdmobAdUnit> adUnits;
 
-  ONELINE_JSON_FIELDS(admobAppId, adUnits)
+  ENGINE_JSON_FIELDS(admobAppId, adUnits)
 };
 
 }  // namespace qev

@@ -14,7 +14,7 @@ class IronSourceInfo : public SerializableObject<IronSourceInfo> {
   std::string appKey;
   std::string sdkVersion;
 
-  ONELINE_JSON_FIELDS(appKey, sdkVersion)
+  ENGINE_JSON_FIELDS(appKey, sdkVersion)
 };
 
 }  // namespace qev

@@ -19,7 +19,7 @@ class MAXInfo : public SerializableObject<MAXInfo> {
     std::string adUnitId;
     MAXAdFormat adFormat;
 
-    ONELINE_JSON_FIELDS(adUnitId, adFormat)
+    ENGINE_JSON_FIELDS(adUnitId, adFormat)
   };
 
   MAXInfo(const std::string& sdkKey, const std::string& sdkVersion, std::vector<MAXAdUnit> adUnits);
@@ -28,7 +28,7 @@ class MAXInfo : public SerializableObject<MAXInfo> {
   std::string sdkVersion;
   std::vector<MAXAdUnit> adUnits;
 
-  ONELINE_JSON_FIELDS(sdkKey, sdkVersion, adUnits)
+  ENGINE_JSON_FIELDS(sdkKey, sdkVersion, adUnits)
 };
 
 }  // namespace qev

@@ -14,7 +14,7 @@ enum class Kind { None = 0, Star = 3 };
 struct Item {
   int id = 0;
   std::string label = "x";
-  ONELINE_JSON_FIELDS(id, label)
+  ENGINE_JSON_FIELDS(id, label)
 };
 
 struct Record {
@@ -28,23 +28,23 @@ struct Record {
   std::vector<Item> items;
   std::vector<int> numbers;
   std::optional<std::string> note;
-  ONELINE_JSON_FIELDS(level, name, done, area, ratio, kind, big, items, numbers, note)
+  ENGINE_JSON_FIELDS(level, name, done, area, ratio, kind, big, items, numbers, note)
 };
 
 struct Base {
   int unlock = 2;
-  ONELINE_JSON_FIELDS(unlock)
+  ENGINE_JSON_FIELDS(unlock)
 };
 struct Derived : Base {
   std::string stage = "s";
-  ONELINE_JSON_FIELDS_WITH_BASE(Base, stage)
+  ENGINE_JSON_FIELDS_WITH_BASE(Base, stage)
 };
 
 struct Mapped {
   std::map<std::string, int> counts;
   nlohmann::ordered_map<std::string, engine::json::Json> any;
   std::optional<Item> item;
-  ONELINE_JSON_FIELDS(counts, any, item)
+  ENGINE_JSON_FIELDS(counts, any, item)
 };
 
 TEST(PlainRecordJson, WritesEveryFieldInDeclaredOrderCompactly) {

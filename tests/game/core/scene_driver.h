@@ -3,6 +3,7 @@
 // that let the analytics service's answers through, and strokes drawn from world points. The
 // authored strokes of every level come from tests/game/core/data/level_strokes.json.
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
+#include "engine/core/prefab.h"
 #include "engine/core/scene.h"
 #include "engine/input/input_script.h"
 #include "engine/render2d/camera.h"
@@ -66,9 +68,10 @@ class SceneDriver {
  public:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  // The reference screen and the game scene under its name.
+  // The reference screen, the tree's assets and the game scene under its name.
   static void Prepare() {
     engine::Screen::SetSize(1080, 1920);
+    engine::AssetFiles::SetRoot(std::filesystem::path(ONELINE_SOURCE_DIR) / "assets");
     engine::SceneManager::RegisterScene("Game", "scenes/Game.json");
   }
   static void Load() { engine::SceneManager::LoadScene("Game"); }

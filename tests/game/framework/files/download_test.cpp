@@ -40,7 +40,7 @@ struct StageRecord {
   int level = 0;
   float minArea = 0;
   float maxArea = 1;
-  ONELINE_JSON_FIELDS(name, level, minArea, maxArea)
+  ENGINE_JSON_FIELDS(name, level, minArea, maxArea)
 };
 
 // A 3 x 2 PNG image.

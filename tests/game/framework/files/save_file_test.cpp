@@ -76,7 +76,7 @@ struct Note {
   std::string title;
   int count = 0;
   std::vector<std::string> tags;
-  ONELINE_JSON_FIELDS(title, count, tags)
+  ENGINE_JSON_FIELDS(title, count, tags)
 };
 
 std::string Text(const fs::path& path) {
