@@ -18,8 +18,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
+#include "game/framework/panel_registry.h"
 #include "game/framework/transform_extend.h"
-#include "game/framework/ui_manager.h"
 
 ENGINE_COMPONENT(UIAnimation);
 
@@ -39,7 +39,7 @@ void Run(const UIAnimation::TweenCallback& callback) {
   if (callback) callback();
 }
 
-bool AnyAnimatingIn(const std::optional<UIManager::PanelList>& list, UIAnimation::NavigationType navigation) {
+bool AnyAnimatingIn(const std::optional<PanelRegistry::PanelList>& list, UIAnimation::NavigationType navigation) {
   if (!list) return false;
   return std::any_of(list->begin(), list->end(), [navigation](const Handle<UIAnimation>& h) {
     const UIAnimation* p = h.get();
@@ -47,7 +47,7 @@ bool AnyAnimatingIn(const std::optional<UIManager::PanelList>& list, UIAnimation
   });
 }
 
-void AddOnce(UIManager::PanelList& list, UIAnimation* panel) {
+void AddOnce(PanelRegistry::PanelList& list, UIAnimation* panel) {
   for (const auto& h : list) {
     if (h.get() == panel) return;
   }
@@ -119,12 +119,12 @@ void UIAnimation::Show(TweenCallback onStart, TweenCallback onCompleted, bool pl
 
 void UIAnimation::Show(TweenCallback onStart, TweenCallback onCompleted, TweenCallback onHide, bool playback) {
   onHideCompleted = std::move(onHide);
-  UIManager::DoStartRoutine(ShowAsync(playback, std::move(onStart), std::move(onCompleted)));
+  PanelRegistry::StartRoutine(ShowAsync(playback, std::move(onStart), std::move(onCompleted)));
 }
 
 void UIAnimation::Hide() { Hide(TweenCallback{}); }
 
-void UIAnimation::Hide(TweenCallback onCompleted) { UIManager::DoStartRoutine(HideAsync(std::move(onCompleted))); }
+void UIAnimation::Hide(TweenCallback onCompleted) { PanelRegistry::StartRoutine(HideAsync(std::move(onCompleted))); }
 
 engine::Routine UIAnimation::ShowAsync(bool playback, TweenCallback onStart, TweenCallback onCompleted) {
   return ShowRoutine(Handle<UIAnimation>(this), playback, std::move(onStart), std::move(onCompleted));
@@ -139,7 +139,7 @@ engine::Routine UIAnimation::ShowRoutine(Handle<UIAnimation> self, bool playback
   UIAnimation* panel = self.get();
   if (!panel) co_return;
   // Another screen (or popup) is on its way in: this show is dropped.
-  if (AnyAnimatingIn(UIManager::listScreen, panel->navigation) || AnyAnimatingIn(UIManager::listPopup, panel->navigation)) {
+  if (AnyAnimatingIn(PanelRegistry::listScreen, panel->navigation) || AnyAnimatingIn(PanelRegistry::listPopup, panel->navigation)) {
     co_return;
   }
   while ((panel = self.get()) && panel->IsAnimation()) co_await engine::WaitForNextFrame{};
@@ -198,13 +198,13 @@ void UIAnimation::PlayAs(Direction direction, Type type, bool playBack, TweenCal
 
 void UIAnimation::Register() {
   if (navigation == NavigationType::Popup) {
-    if (!UIManager::listPopup) return;
-    AddOnce(*UIManager::listPopup, this);
-    UIManager::SetCurPopup(this);
+    if (!PanelRegistry::listPopup) return;
+    AddOnce(*PanelRegistry::listPopup, this);
+    PanelRegistry::SetCurPopup(this);
   } else if (navigation == NavigationType::Screen) {
-    if (!UIManager::listScreen) return;
-    AddOnce(*UIManager::listScreen, this);
-    UIManager::SetCurScreen(this);
+    if (!PanelRegistry::listScreen) return;
+    AddOnce(*PanelRegistry::listScreen, this);
+    PanelRegistry::SetCurScreen(this);
   }
 }
 
@@ -273,7 +273,7 @@ void UIAnimation::SlideIn(Vector2 from, TweenCallback onStart, TweenCallback onC
   if (CanvasGroup* group = canvasGroup_.get()) group->SetAlpha(1);
   gameObject()->SetActive(true);
   rect->SetAnchoredPosition(from);
-  AsShowTween(engine::DOAnchorPos(rect, UIManager::startAnchoredPosition2D, timeAnimationIn), this, timeDelayIn,
+  AsShowTween(engine::DOAnchorPos(rect, PanelRegistry::startAnchoredPosition2D, timeAnimationIn), this, timeDelayIn,
               std::move(onStart), std::move(onCompleted));
 }
 
@@ -296,7 +296,7 @@ void UIAnimation::FaceIn(TweenCallback onStart, TweenCallback onCompleted) {
   Handle<UIAnimation> self(this);
   const float duration = timeAnimationIn;
   const float delay = timeDelayIn;
-  engine::DOAnchorPos(rect, UIManager::startAnchoredPosition2D, 0)
+  engine::DOAnchorPos(rect, PanelRegistry::startAnchoredPosition2D, 0)
       .SetUpdate(true)
       .OnComplete([self, duration, delay, onStart, onCompleted] {
         if (UIAnimation* p = self.get()) AsShowTween(engine::DOFade(p->canvasGroup(), 1, duration), self, delay, onStart, onCompleted);
@@ -364,13 +364,13 @@ void UIAnimation::Cascade(Direction direction, TweenCallback onCompleted) {
 Vector2 UIAnimation::GetPosition(MovePosition movePosition) { return FarPosition(rectTransform(), movePosition, name()); }
 
 Vector2 UIAnimation::FarPosition(RectTransform* panel, MovePosition movePosition, const std::string& logName) {
-  const Vector2 rest = UIManager::startAnchoredPosition2D;
+  const Vector2 rest = PanelRegistry::startAnchoredPosition2D;
   try {
     if (!panel) throw std::runtime_error("the panel has no rect transform");
     engine::Transform* parent = panel->parent();
     if (!parent) throw std::runtime_error("the panel has no parent object");
     RectTransform* reference = dynamic_cast<RectTransform*>(parent);
-    if (!reference) reference = UIManager::UIContainer();
+    if (!reference) reference = PanelRegistry::Container();
     engine::Canvas* canvas = nullptr;
     if (engine::Canvas* own = panel->GetComponent<engine::Canvas>()) canvas = own->rootCanvas();
     else canvas = panel->root()->GetComponentInChildren<engine::Canvas>();

@@ -2,7 +2,7 @@
 // The animator of a UI panel (screen, popup, list, row): shows and hides it with a slide or a fade
 // on unscaled time, cascades to its direct child panels, keeps a four-state status and runs the
 // callers' and the scene's completion actions in a fixed order. Show and Hide run as routines on
-// the UI root (UIManager), which first wait while the panel is still animating.
+// the panels' host (PanelRegistry), which first wait while the panel is still animating.
 
 #include <cstdint>
 #include <functional>

@@ -47,7 +47,10 @@ UIManager* UIManager::Live() {
   return m && !m->isDestroying() ? m : nullptr;
 }
 
-void UIManager::Awake() { instance = this; }
+void UIManager::Awake() {
+  instance = this;
+  PanelRegistry::SetHost(this, [] { return UIContainer(); });
+}
 
 void UIManager::Start() {
   listScreen = PanelList{};
@@ -158,24 +161,6 @@ std::string UIManager::screenshotFileName() {
     c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
   return name + ".png";
-}
-
-void UIManager::SetCurScreen(UIAnimation* panel) {
-  if (curScreen.get() != panel) curScreen = panel;
-}
-
-void UIManager::SetCurPopup(UIAnimation* panel) {
-  if (curPopup.get() != panel) curPopup = panel;
-}
-
-engine::RoutineHandle UIManager::DoStartRoutine(engine::Routine routine) {
-  UIManager* m = Live();
-  if (!m) return {};
-  return m->StartCoroutine(std::move(routine));
-}
-
-void UIManager::DoStopRoutine(engine::RoutineHandle routine) {
-  if (UIManager* m = Live()) m->StopCoroutine(routine);
 }
 
 void UIManager::ResetAllUIAnimaion(std::function<void()> onDone) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/framework/panel_registry.h"
 #include "game/framework/ui_animation.h"
 
 class UIManager : public engine::Component {
@@ -40,7 +42,7 @@ class UIManager : public engine::Component {
     std::string image;
     std::string subject;
   };
-  using PanelList = std::vector<engine::Handle<UIAnimation>>;
+  using PanelList = PanelRegistry::PanelList;
 
   static constexpr const char* kAndroidStoreHost = "https://play.google.com";
   static constexpr const char* kIOSStoreHost = "https://apps.apple.com";
@@ -57,12 +59,12 @@ class UIManager : public engine::Component {
   engine::Handle<engine::Button> takeScreenshot;
   std::vector<engine::Handle<engine::GameObject>> androidList;
   std::vector<engine::Handle<engine::GameObject>> iOSList;
-  static inline engine::Handle<UIAnimation> curScreen;
-  // Empty until the first UIManager's first frame.
-  static inline std::optional<PanelList> listScreen;
-  static inline engine::Handle<UIAnimation> curPopup;
-  static inline std::optional<PanelList> listPopup;
-  static inline const engine::Vector2 startAnchoredPosition2D{0, 0};
+  // The panels' shared state, kept in PanelRegistry; the root fills the lists at its first frame.
+  static inline engine::Handle<UIAnimation>& curScreen = PanelRegistry::curScreen;
+  static inline std::optional<PanelList>& listScreen = PanelRegistry::listScreen;
+  static inline engine::Handle<UIAnimation>& curPopup = PanelRegistry::curPopup;
+  static inline std::optional<PanelList>& listPopup = PanelRegistry::listPopup;
+  static inline const engine::Vector2& startAnchoredPosition2D = PanelRegistry::startAnchoredPosition2D;
   static inline bool firstPass = true;
   static inline std::optional<UIScreenRect> uiScreenRect;
   std::vector<engine::Handle<engine::Transform>> scaleRatioTransform;
@@ -81,17 +83,17 @@ class UIManager : public engine::Component {
   std::string urlAndroid() const;
   std::string urlIOS() const;
   static std::string screenshotFileName();
-  static UIAnimation* CurScreen() { return curScreen.get(); }
-  static void SetCurScreen(UIAnimation* panel);
-  static UIAnimation* CurPopup() { return curPopup.get(); }
-  static void SetCurPopup(UIAnimation* panel);
+  static UIAnimation* CurScreen() { return PanelRegistry::CurScreen(); }
+  static void SetCurScreen(UIAnimation* panel) { PanelRegistry::SetCurScreen(panel); }
+  static UIAnimation* CurPopup() { return PanelRegistry::CurPopup(); }
+  static void SetCurPopup(UIAnimation* panel) { PanelRegistry::SetCurPopup(panel); }
 
   engine::Event<>::Token AddOnSizeChanged(ScreenSizeChangedDelegate handler) { return OnSizeChanged.Add(std::move(handler)); }
   void RemoveOnSizeChanged(engine::Event<>::Token token) { OnSizeChanged.Remove(token); }
 
-  // Starts (stops) a routine on the live instance; nothing without one.
-  static engine::RoutineHandle DoStartRoutine(engine::Routine routine);
-  static void DoStopRoutine(engine::RoutineHandle routine);
+  // Starts (stops) a routine on the live instance (the panels' host); nothing without one.
+  static engine::RoutineHandle DoStartRoutine(engine::Routine routine) { return PanelRegistry::StartRoutine(std::move(routine)); }
+  static void DoStopRoutine(engine::RoutineHandle routine) { PanelRegistry::StopRoutine(routine); }
   // Hides every popup, then every screen, and runs onDone at once.
   static void ResetAllUIAnimaion(std::function<void()> onDone);
   static float scaleRatio();
