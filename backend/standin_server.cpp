@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
+#include <thread>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -114,7 +116,21 @@ int StandInServer::Start(int port) {
   if (bound <= 0) return 0;
   port_ = bound;
   running_ = true;
-  thread_ = std::thread([this] { impl_->server.listen_after_bind(); });
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  thread_ = std::thread([this, ended] {
+    impl_->server.listen_after_bind();
+    ended->store(true);
+  });
+  // The HTTP library's stop does nothing until its listen thread has marked itself running: return
+  // only once it has (or has given up), so that a Stop right after Start cannot miss it and wait on
+  // a thread blocked in accept.
+  while (!impl_->server.is_running() && !ended->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (ended->load() && !impl_->server.is_running()) {
+    thread_.join();
+    running_ = false;
+    port_ = 0;
+    return 0;
+  }
   return port_;
 }
 

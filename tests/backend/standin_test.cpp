@@ -227,5 +227,17 @@ TEST_F(StandInTest, UnknownPathsAnswer404AndPrefixRoutesMatch) {
   EXPECT_EQ(res->body, "/api/giftcode/sdk/check/ABC");
 }
 
+// Start returns once the server listens, so a Stop right after it finds a running server to stop
+// (it used to wait for ever on a listen thread that had not begun yet).
+TEST(StandInServerTest, StopRightAfterStartReturns) {
+  for (int i = 0; i < 50; ++i) {
+    StandInServer server;
+    ASSERT_NE(server.Start(), 0);
+    EXPECT_TRUE(server.running());
+    server.Stop();
+    EXPECT_FALSE(server.running());
+  }
+}
+
 }  // namespace
 }  // namespace backend

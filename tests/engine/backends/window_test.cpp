@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/audio/audio_clip.h"
@@ -215,31 +216,49 @@ TEST_F(XWindowTest, RealMouseEventsDrawAStroke) {
   EXPECT_EQ(Screen::width(), kWidth);
   EXPECT_EQ(Screen::height(), kHeight);
 
-  // Across the top, then down the right side; window points, y down. "%1" is the window found.
+  // Across the top, then down the right side; window points, y down. One xdotool run per step,
+  // each waited for until the game has seen it, so that no two moves reach the game together.
+  // "%1" is the window found.
+  auto xdotool = [&](std::vector<std::string> step) {
+    std::vector<std::string> args{"xdotool", "search", "--sync", "--name", "^oneline-window-test$"};
+    args.insert(args.end(), step.begin(), step.end());
+    const pid_t pid = Spawn(args);
+    if (pid <= 0) return false;
+    int status = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (std::chrono::steady_clock::now() < end) {
+      Frame();
+      if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    WaitFor(pid, std::chrono::seconds(1));
+    return false;
+  };
+  auto framesUntil = [&](auto seen) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!seen() && std::chrono::steady_clock::now() < end) {
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return seen();
+  };
+  auto reached = [&](int x, int y) {
+    return [&trail, x, y] {
+      if (trail->path.empty()) return false;
+      const Vector2 p = trail->path.back();
+      return std::abs(p.x - static_cast<float>(x)) <= 2 && std::abs(p.y - static_cast<float>(kHeight - y)) <= 2;
+    };
+  };
   const std::string id = "%1";
-  std::vector<std::string> args{"xdotool", "search", "--sync", "--name", "^oneline-window-test$",
-                                "mousemove", "--sync", "--window", id, "60", "100", "mousedown", "1"};
+  ASSERT_TRUE(xdotool({"mousemove", "--sync", "--window", id, "60", "100", "mousedown", "1"}));
+  ASSERT_TRUE(framesUntil(reached(60, 100))) << "the press at 60, 100 was not seen";
   for (int i = 1; i <= 10; ++i) {
     const int x = i <= 5 ? 60 + 30 * i : 210, y = i <= 5 ? 100 : 100 + 56 * (i - 5);
-    for (const std::string& a : {std::string("sleep"), std::string("0.04"), std::string("mousemove"), std::string("--window"), id,
-                                 std::to_string(x), std::to_string(y)}) {
-      args.push_back(a);
-    }
+    ASSERT_TRUE(xdotool({"mousemove", "--sync", "--window", id, std::to_string(x), std::to_string(y)}));
+    ASSERT_TRUE(framesUntil(reached(x, y))) << "the move to " << x << ", " << y << " was not seen";
   }
-  for (const char* a : {"sleep", "0.03", "mouseup", "1"}) args.emplace_back(a);
-  const pid_t pid = Spawn(args);
-  ASSERT_GT(pid, 0);
-  int status = 0;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-  bool exited = false;
-  while (std::chrono::steady_clock::now() < end) {
-    Frame();
-    if (!exited && waitpid(pid, &status, WNOHANG) == pid) exited = true;
-    if (exited && trail->sawUp) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  if (!exited) WaitFor(pid, std::chrono::seconds(1));
-  ASSERT_TRUE(exited);
+  ASSERT_TRUE(xdotool({"mouseup", "1"}));
+  ASSERT_TRUE(framesUntil([&] { return trail->sawUp; }));
   for (int i = 0; i < 3; ++i) Frame();
 
   EXPECT_TRUE(trail->sawDown);
