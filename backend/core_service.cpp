@@ -24,8 +24,51 @@ CoreService::CoreService(StandInServer& server) : server_(server) {
   std::random_device device;
   tokenSalt_ = (static_cast<std::uint64_t>(device()) << 32) ^ device();
   server_.Route("GET", kConfigPath, [this](const Call& call) { return HandleConfig(call); });
-  server_.Route("POST", kLoginPath, [this](const Call& call) { return HandleLogin(call); });
-  server_.Route("POST", kEventBatchPath, [this](const Call& call) { return HandleEventBatch(call); });
+  server_.Route("POST", kLoginPath, [this](const Call& call) { return HandleLogin(call); }, &DescribeLogin);
+  server_.Route("POST", kEventBatchPath, [this](const Call& call) { return HandleEventBatch(call); },
+                &DescribeEventBatch);
+}
+
+std::size_t CoreService::BatchWeight(const ReceivedBatch& batch) {
+  std::size_t bytes = sizeof(ReceivedBatch) + batch.token.size();
+  for (const wire::Event& event : batch.events) {
+    bytes += sizeof(wire::Event) + event.name.size();
+    for (const auto& [key, value] : event.parameters) bytes += sizeof(std::pair<std::string, std::string>) + key.size() + value.size();
+  }
+  return bytes;
+}
+
+nlohmann::ordered_json CoreService::DescribeLogin(const Call& call) {
+  std::string error;
+  const std::optional<wire::LoginRequest> r = wire::DecodeLoginRequest(call.body, &error);
+  if (!r) return {{"undecodable", error}};
+  return {{"appId", r->appId},
+          {"deviceId", r->deviceId},
+          {"version", r->version},
+          {"os", r->os},
+          {"pkName", r->pkName},
+          {"sdkVersion", r->sdkVersion},
+          {"deviceName", r->deviceName},
+          {"deviceModel", r->deviceModel},
+          {"deviceType", r->deviceType},
+          {"operatingSystemFamily", r->operatingSystemFamily},
+          {"processorType", r->processorType},
+          {"processorCount", r->processorCount},
+          {"systemMemorySize", r->systemMemorySize}};
+}
+
+nlohmann::ordered_json CoreService::DescribeEventBatch(const Call& call) {
+  std::string error;
+  const std::optional<std::vector<wire::Event>> events = wire::DecodeEventBatch(call.body, &error);
+  if (!events) return {{"undecodable", error}};
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const wire::Event& event : *events) {
+    // Pairs, not an object: the parameters keep their order and any repeated name.
+    nlohmann::ordered_json parameters = nlohmann::ordered_json::array();
+    for (const auto& [key, value] : event.parameters) parameters.push_back({key, value});
+    list.push_back({{"name", event.name}, {"parameters", std::move(parameters)}});
+  }
+  return {{"events", std::move(list)}};
 }
 
 nlohmann::ordered_json CoreService::DefaultConfig() const {
@@ -72,29 +115,31 @@ bool CoreService::IsValidToken(const std::string& token) const {
 
 std::vector<std::string> CoreService::IssuedTokens() const {
   std::lock_guard lock(mutex_);
-  return issued_;
+  return issued_.Snapshot();
 }
 
 std::vector<ConfigQuery> CoreService::ConfigQueries() const {
   std::lock_guard lock(mutex_);
-  return configQueries_;
+  return configQueries_.Snapshot();
 }
 
 std::vector<wire::LoginRequest> CoreService::Logins() const {
   std::lock_guard lock(mutex_);
-  return logins_;
+  return logins_.Snapshot();
 }
 
 std::vector<ReceivedBatch> CoreService::Batches() const {
   std::lock_guard lock(mutex_);
-  return batches_;
+  return batches_.Snapshot();
 }
 
 std::vector<wire::Event> CoreService::Events() const {
   std::lock_guard lock(mutex_);
   std::vector<wire::Event> events;
-  events.reserve(eventCount_);
-  for (const ReceivedBatch& batch : batches_) events.insert(events.end(), batch.events.begin(), batch.events.end());
+  std::size_t kept = 0;
+  batches_.ForEach([&](const ReceivedBatch& batch) { kept += batch.events.size(); });
+  events.reserve(kept);
+  batches_.ForEach([&](const ReceivedBatch& batch) { events.insert(events.end(), batch.events.begin(), batch.events.end()); });
   return events;
 }
 

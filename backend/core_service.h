@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backend/kept_records.h"
 #include "backend/standin_server.h"
 #include "backend/wire.h"
 
@@ -60,12 +61,20 @@ class CoreService {
   bool IsValidToken(const std::string& token) const;
   std::vector<std::string> IssuedTokens() const;
 
+  // The latest few thousand of each (KeptRecords), in arrival order.
   std::vector<ConfigQuery> ConfigQueries() const;
   std::vector<wire::LoginRequest> Logins() const;
   std::vector<ReceivedBatch> Batches() const;
-  // Every event of every received batch, in arrival order.
+  // Every event of the batches kept, in arrival order.
   std::vector<wire::Event> Events() const;
+  // Every event received during the run.
   size_t EventCount() const;
+
+  // What arrived, for the request log: a login's fields, a batch's events with their parameters.
+  static nlohmann::ordered_json DescribeLogin(const Call& call);
+  static nlohmann::ordered_json DescribeEventBatch(const Call& call);
+  // About the bytes a kept batch holds.
+  static std::size_t BatchWeight(const ReceivedBatch& batch);
 
  private:
   Reply HandleConfig(const Call& call);
@@ -76,11 +85,11 @@ class CoreService {
   mutable std::mutex mutex_;
   std::optional<nlohmann::ordered_json> config_;
   LoginSettings loginSettings_;
-  std::vector<std::string> issued_;
+  KeptRecords<std::string> issued_;
   std::set<std::string> valid_;
-  std::vector<ConfigQuery> configQueries_;
-  std::vector<wire::LoginRequest> logins_;
-  std::vector<ReceivedBatch> batches_;
+  KeptRecords<ConfigQuery> configQueries_;
+  KeptRecords<wire::LoginRequest> logins_;
+  KeptRecords<ReceivedBatch> batches_{KeptRecords<ReceivedBatch>::kDefaultLimit, &BatchWeight};
   size_t eventCount_ = 0;
   std::uint64_t nextToken_ = 0;
   std::uint64_t tokenSalt_ = 0;

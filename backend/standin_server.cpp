@@ -18,6 +18,35 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
+std::size_t Weight(const RecordedRequest& r) {
+  std::size_t bytes = sizeof(RecordedRequest) + r.call.path.size() + r.call.body.size();
+  for (const auto& [key, value] : r.call.params) bytes += key.size() + value.size() + 64;
+  for (const auto& [key, value] : r.call.headers) bytes += key.size() + value.size() + 64;
+  for (const auto& [key, value] : r.call.formFields) bytes += key.size() + value.size() + 64;
+  return bytes;
+}
+
+size_t CountPath(const KeptRecords<RecordedRequest>& requests, std::string_view path) {
+  size_t count = 0;
+  requests.ForEach([&](const RecordedRequest& r) { count += r.call.path == path ? 1 : 0; });
+  return count;
+}
+
+// Without a describer: a JSON body parsed, a form by its part names, any other body by its size.
+nlohmann::ordered_json DefaultArrival(const Call& call) {
+  if (!call.formFields.empty()) {
+    nlohmann::ordered_json parts = nlohmann::ordered_json::array();
+    for (const auto& [name, content] : call.formFields) parts.push_back({{"name", name}, {"bytes", content.size()}});
+    return {{"form", std::move(parts)}};
+  }
+  if (call.body.empty()) return nullptr;
+  if (Lower(call.Header("Content-Type")).find("json") != std::string::npos) {
+    nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(call.body, nullptr, false);
+    if (!parsed.is_discarded()) return parsed;
+  }
+  return {{"bytes", call.body.size()}};
+}
+
 }  // namespace
 
 std::string Call::Header(std::string_view name) const {
@@ -40,8 +69,9 @@ struct StandInServer::Impl {
   httplib::Server server;
 };
 
-StandInServer::StandInServer() : impl_(std::make_unique<Impl>()) {
+StandInServer::StandInServer() : impl_(std::make_unique<Impl>()), requests_(kKeptRequests, &Weight) {
   auto serve = [this](const httplib::Request& req, httplib::Response& res) {
+    const auto arrival = std::chrono::steady_clock::now();
     RecordedRequest record;
     Call& call = record.call;
     call.method = req.method;
@@ -54,17 +84,17 @@ StandInServer::StandInServer() : impl_(std::make_unique<Impl>()) {
     std::optional<Script> script = TakeScript(call.path);
     if (script && script->delay.count() > 0) Delay(script->delay);
 
+    const std::optional<Endpoint> endpoint = FindRoute(call.method, call.path);
     Reply reply;
     if (script && script->status) {
       reply = Reply{*script->status, script->body.value_or(std::string()), script->contentType};
       record.scripted = true;
     } else {
-      const Handler* handler = FindRoute(call.method, call.path);
-      if (!handler) {
+      if (!endpoint) {
         reply = Reply::Error(404, "No endpoint " + call.method + " " + call.path);
       } else {
         try {
-          reply = (*handler)(call);
+          reply = endpoint->handler(call);
         } catch (const std::exception& e) {
           reply = Reply::Error(500, e.what());
         }
@@ -88,6 +118,22 @@ StandInServer::StandInServer() : impl_(std::make_unique<Impl>()) {
     } else {
       res.status = reply.status;
       res.set_content(reply.body, reply.contentType.c_str());
+    }
+    record.replyBytes = record.dropped ? 0 : reply.body.size();
+    record.elapsed = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - arrival);
+    RequestObserver observer;
+    {
+      std::lock_guard lock(routesMutex_);
+      observer = observer_;
+    }
+    if (observer) {
+      nlohmann::ordered_json arrived;
+      try {
+        arrived = endpoint && endpoint->describe ? endpoint->describe(call) : DefaultArrival(call);
+      } catch (const std::exception& e) {
+        arrived = {{"undecodable", e.what()}};
+      }
+      observer(record, arrived);
     }
     Record(std::move(record));
   };
@@ -149,17 +195,27 @@ void StandInServer::Stop() {
 
 std::string StandInServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
-void StandInServer::Route(std::string method, std::string path, Handler handler) {
+void StandInServer::Route(std::string method, std::string path, Handler handler, Describer describe) {
   std::lock_guard lock(routesMutex_);
-  routes_[method + " " + path] = std::move(handler);
+  routes_[method + " " + path] = Endpoint{std::move(handler), std::move(describe)};
 }
 
-const Handler* StandInServer::FindRoute(const std::string& method, const std::string& path) const {
+void StandInServer::SetObserver(RequestObserver observer) {
+  std::lock_guard lock(routesMutex_);
+  observer_ = std::move(observer);
+}
+
+void StandInServer::SetKeptRequests(std::size_t count) {
+  std::lock_guard lock(requestsMutex_);
+  requests_.SetLimit(count);
+}
+
+std::optional<StandInServer::Endpoint> StandInServer::FindRoute(const std::string& method, const std::string& path) const {
   std::lock_guard lock(routesMutex_);
   auto exact = routes_.find(method + " " + path);
-  if (exact != routes_.end()) return &exact->second;
+  if (exact != routes_.end()) return exact->second;
   const std::string key = method + " " + path;
-  const Handler* best = nullptr;
+  const Endpoint* best = nullptr;
   size_t bestLength = 0;
   for (const auto& [route, handler] : routes_) {
     if (route.empty() || route.back() != '*') continue;
@@ -169,7 +225,8 @@ const Handler* StandInServer::FindRoute(const std::string& method, const std::st
       bestLength = prefix.size();
     }
   }
-  return best;
+  if (!best) return std::nullopt;
+  return *best;
 }
 
 void StandInServer::AddScript(std::string_view path, Script script) {
@@ -220,21 +277,21 @@ void StandInServer::Delay(std::chrono::milliseconds delay) {
 
 std::vector<RecordedRequest> StandInServer::Requests() const {
   std::lock_guard lock(requestsMutex_);
-  return requests_;
+  return requests_.Snapshot();
 }
 
 std::vector<RecordedRequest> StandInServer::Requests(std::string_view path) const {
   std::lock_guard lock(requestsMutex_);
   std::vector<RecordedRequest> out;
-  for (const auto& r : requests_) {
+  requests_.ForEach([&](const RecordedRequest& r) {
     if (r.call.path == path) out.push_back(r);
-  }
+  });
   return out;
 }
 
 size_t StandInServer::RequestCount(std::string_view path) const {
   std::lock_guard lock(requestsMutex_);
-  return static_cast<size_t>(std::count_if(requests_.begin(), requests_.end(), [&](const RecordedRequest& r) { return r.call.path == path; }));
+  return CountPath(requests_, path);
 }
 
 void StandInServer::ClearRequests() {
@@ -245,8 +302,7 @@ void StandInServer::ClearRequests() {
 bool StandInServer::WaitForRequests(std::string_view path, size_t count, std::chrono::milliseconds timeout) const {
   std::unique_lock lock(requestsMutex_);
   return requestsChanged_.wait_for(lock, timeout, [&] {
-    return static_cast<size_t>(std::count_if(requests_.begin(), requests_.end(),
-                                             [&](const RecordedRequest& r) { return r.call.path == path; })) >= count;
+    return CountPath(requests_, path) >= count;
   });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A loopback HTTP server that the SDK talks to in tests and in the desktop build. Services register
 // their endpoints on it; tests script any endpoint (status, body, delay, dropped connection, every Nth
-// request) and read back every request it received.
+// request) and read back the requests it received (the last few thousand). An observer sees each
+// request as it is answered, with what arrived decoded by its endpoint (the request log).
 
 #include <atomic>
 #include <chrono>
@@ -16,6 +17,10 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "backend/kept_records.h"
 
 namespace backend {
 
@@ -48,6 +53,9 @@ struct Reply {
 };
 
 using Handler = std::function<Reply(const Call&)>;
+// What arrived in a request, decoded for the request log (e.g. an event batch's events with their
+// parameters in order). Without one, a JSON body is shown parsed, any other body by its size.
+using Describer = std::function<nlohmann::ordered_json(const Call&)>;
 
 // How an endpoint misbehaves. A script applies to every `every`-th request it sees (counted from when
 // it was added), at most `times` times (-1: without end). The first script of an endpoint that
@@ -68,7 +76,12 @@ struct RecordedRequest {
   int status = 0;
   bool dropped = false;
   bool scripted = false;
+  std::size_t replyBytes = 0;
+  std::chrono::microseconds elapsed{0};  // from arrival to the answer
 };
+
+// Called on a server thread once a request is answered, with what arrived (see Describer).
+using RequestObserver = std::function<void(const RecordedRequest&, const nlohmann::ordered_json& arrived)>;
 
 class StandInServer {
  public:
@@ -87,7 +100,13 @@ class StandInServer {
   std::string BaseUrl() const;
 
   // Endpoints: an exact path, or a path ending in "*" for every path with that prefix.
-  void Route(std::string method, std::string path, Handler handler);
+  void Route(std::string method, std::string path, Handler handler, Describer describe = nullptr);
+  // One observer of every answered request (replaces the one before; null: none).
+  void SetObserver(RequestObserver observer);
+  // How many of the latest requests Requests() keeps (older ones are forgotten; also once their
+  // bodies pass 8 MB together).
+  static constexpr std::size_t kKeptRequests = KeptRecords<RecordedRequest>::kDefaultLimit;
+  void SetKeptRequests(std::size_t count);
 
   void AddScript(std::string_view path, Script script);
   void ClearScripts(std::string_view path);
@@ -107,8 +126,12 @@ class StandInServer {
     int applied = 0;
   };
   struct Impl;
+  struct Endpoint {
+    Handler handler;
+    Describer describe;
+  };
 
-  const Handler* FindRoute(const std::string& method, const std::string& path) const;
+  std::optional<Endpoint> FindRoute(const std::string& method, const std::string& path) const;
   std::optional<Script> TakeScript(const std::string& path);
   void Record(RecordedRequest record);
   // Sleeps, returning early when the server stops.
@@ -120,14 +143,15 @@ class StandInServer {
   int port_ = 0;
 
   mutable std::mutex routesMutex_;
-  std::map<std::string, Handler> routes_;  // "METHOD path"
+  std::map<std::string, Endpoint> routes_;  // "METHOD path"
+  RequestObserver observer_;
 
   std::mutex scriptsMutex_;
   std::map<std::string, std::vector<ScriptState>, std::less<>> scripts_;
 
   mutable std::mutex requestsMutex_;
   mutable std::condition_variable requestsChanged_;
-  std::vector<RecordedRequest> requests_;
+  KeptRecords<RecordedRequest> requests_;
 
   std::mutex stopMutex_;
   std::condition_variable stopSignal_;

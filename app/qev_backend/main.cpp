@@ -1,5 +1,6 @@
-// Runs the stand-in backend on 127.0.0.1 until interrupted: qev_backend [--port N] (0: a free port).
+// Runs the stand-in backend on 127.0.0.1 until interrupted (qev_backend --help lists the options).
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "backend/request_log.h"
 #include "backend/standin_backend.h"
 
 namespace {
@@ -15,11 +17,28 @@ volatile std::sig_atomic_t stopRequested = 0;
 
 void OnSignal(int) { stopRequested = 1; }
 
+constexpr const char* kUsage =
+    "usage: qev_backend [--port N] [--log FILE] [--quiet]\n"
+    "Runs the stand-in QEV backend on 127.0.0.1 until interrupted (Ctrl-C).\n"
+    "  --port N    listen on port N (default 8787; 0: a free port, printed at start)\n"
+    "  --log FILE  append what arrived to FILE as JSON lines: time, method, path, query, status and\n"
+    "              the decoded body (event batches with their parameters in order)\n"
+    "  --quiet     no line per request on standard output\n"
+    "  --help      print this and exit\n"
+    "Point a game's SDK at the printed address (every QEV_HOST_* setting, or the config answer's\n"
+    "hosts, which name this server).\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int port = 8787;
+  std::string logFile;
+  bool quiet = false;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
     if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
       char* end = nullptr;
       const long value = std::strtol(argv[++i], &end, 10);
@@ -28,13 +47,24 @@ int main(int argc, char** argv) {
         return 2;
       }
       port = static_cast<int>(value);
+    } else if (std::strcmp(argv[i], "--log") == 0 && i + 1 < argc) {
+      logFile = argv[++i];
+    } else if (std::strcmp(argv[i], "--quiet") == 0) {
+      quiet = true;
     } else {
-      std::fprintf(stderr, "usage: qev_backend [--port N]\n");
+      std::fprintf(stderr, "qev_backend: unknown option '%s'\n%s", argv[i], kUsage);
       return 2;
     }
   }
 
+  backend::RequestLog log;
+  std::string error;
+  if (!log.Open(quiet ? nullptr : stdout, logFile, error)) {
+    std::fprintf(stderr, "qev_backend: %s\n", error.c_str());
+    return 1;
+  }
   backend::StandInBackend standIn;
+  log.Attach(standIn.server());
   if (standIn.Start(port) == 0) {
     std::fprintf(stderr, "qev_backend: cannot listen on 127.0.0.1:%d\n", port);
     return 1;
