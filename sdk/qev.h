@@ -1,0 +1,13 @@
+#pragma once
+// The QEV SDK for a game: link qev::sdk and include this header. Put a QEVCore on an object of the
+// first scene (or make one, see README), set its appId, call Init(); log events with
+// AddLogRequestToQueue. The backend's hosts are build settings (QEV_HOST_*).
+
+#include "sdk/analytics/event_type.h"
+#include "sdk/core/qev_client.h"
+#include "sdk/core/qev_core.h"
+#include "sdk/models/environment.h"
+#include "sdk/models/event_item.h"
+#include "sdk/models/parameter.h"
+#include "sdk/utilities/constants.h"
+#include "sdk/utilities/domain_helper.h"
