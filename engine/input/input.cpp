@@ -12,7 +12,7 @@
 namespace engine {
 namespace {
 
-enum class Kind { MouseMove, MouseButton, TouchDown, TouchMove, TouchUp, TouchCancel, Key, Text };
+enum class Kind { MouseMove, MouseButton, MouseWheel, TouchDown, TouchMove, TouchUp, TouchCancel, Key, Text };
 
 struct PendingEvent {
   Kind kind;
@@ -29,6 +29,7 @@ struct ButtonState {
 struct State {
   std::deque<PendingEvent> queue;
   Vector2 mouse;
+  Vector2 scroll;
   std::array<ButtonState, 3> buttons;
   std::map<int, ButtonState> keys;
   std::vector<Touch> touches;
@@ -91,6 +92,9 @@ bool Apply(const PendingEvent& e) {
       ApplyButton(b, e.down);
       return true;
     }
+    case Kind::MouseWheel:
+      s.scroll += e.position;
+      return true;
     case Kind::TouchDown: {
       if (Touch* t = ActiveTouch(e.code)) {
         t->deltaPosition += e.position - t->position;
@@ -160,6 +164,7 @@ void BeginFrame() {
     t.deltaPosition = {};
   }
   s.text.clear();
+  s.scroll = {};
 }
 
 void InputStep() {
@@ -210,6 +215,11 @@ bool Input::GetMouseButtonUp(int button) {
 Vector3 Input::mousePosition() {
   EnsureRegistered();
   return {S().mouse.x, S().mouse.y, 0};
+}
+
+Vector2 Input::mouseScrollDelta() {
+  EnsureRegistered();
+  return S().scroll;
 }
 
 int Input::touchCount() {
@@ -263,6 +273,7 @@ const std::string& Input::inputString() {
 
 void Input::FeedMouseMove(Vector2 position) { Push({Kind::MouseMove, 0, false, position, {}}); }
 void Input::FeedMouseButton(int button, bool down, Vector2 position) { Push({Kind::MouseButton, button, down, position, {}}); }
+void Input::FeedMouseWheel(Vector2 delta) { Push({Kind::MouseWheel, 0, false, delta, {}}); }
 void Input::FeedTouchDown(int fingerId, Vector2 position) { Push({Kind::TouchDown, fingerId, true, position, {}}); }
 void Input::FeedTouchMove(int fingerId, Vector2 position) { Push({Kind::TouchMove, fingerId, false, position, {}}); }
 void Input::FeedTouchUp(int fingerId, Vector2 position) { Push({Kind::TouchUp, fingerId, false, position, {}}); }

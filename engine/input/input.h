@@ -33,6 +33,8 @@ class Input {
   static bool GetMouseButtonUp(int button);
   // (x, y, 0) in screen pixels, origin bottom-left.
   static Vector3 mousePosition();
+  // Wheel movement this frame: y > 0 the wheel turned away from the user (scroll up), in notches.
+  static Vector2 mouseScrollDelta();
 
   // Fingers on the screen this frame, in the order they went down; an ended finger is listed
   // on its last frame with phase Ended or Canceled.
@@ -53,6 +55,7 @@ class Input {
   // Backend entry points; applied at the next input step.
   static void FeedMouseMove(Vector2 position);
   static void FeedMouseButton(int button, bool down, Vector2 position);
+  static void FeedMouseWheel(Vector2 delta);
   static void FeedTouchDown(int fingerId, Vector2 position);
   static void FeedTouchMove(int fingerId, Vector2 position);
   static void FeedTouchUp(int fingerId, Vector2 position);

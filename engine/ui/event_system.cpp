@@ -144,6 +144,15 @@ void EventSystem::Update() {
   }
   Vector3 mouse = Input::mousePosition();
   ProcessPointer(-1, {mouse.x, mouse.y}, Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0));
+  const Vector2 wheel = Input::mouseScrollDelta();
+  if (wheel.sqrMagnitude() > 0) {
+    PointerEventData& d = pointers_[-1].data;
+    auto hits = RaycastAll({mouse.x, mouse.y});
+    GameObject* over = hits.empty() ? nullptr : hits.front().gameObject;
+    d.scrollDelta = wheel;
+    Execute<IScrollHandler>(over, [&](IScrollHandler& h) { h.OnScroll(d); });
+    d.scrollDelta = {};
+  }
 }
 
 void EventSystem::ProcessPointer(int pointerId, Vector2 position, bool pressed, bool released) {

@@ -16,6 +16,7 @@ struct PointerEventData {
   Vector2 position;       // screen pixels
   Vector2 delta;          // since the last frame
   Vector2 pressPosition;  // where it went down
+  Vector2 scrollDelta;    // wheel notches this frame (y > 0 scrolls up)
   Handle<GameObject> pointerCurrentRaycast;  // topmost target under the pointer
   Handle<GameObject> pointerPress;           // the object that took the press
   Handle<GameObject> pointerDrag;            // the object being dragged
@@ -53,6 +54,12 @@ class IEndDragHandler {
  public:
   virtual ~IEndDragHandler() = default;
   virtual void OnEndDrag(PointerEventData& data) = 0;
+};
+// The mouse wheel over the object.
+class IScrollHandler {
+ public:
+  virtual ~IScrollHandler() = default;
+  virtual void OnScroll(PointerEventData& data) = 0;
 };
 class ISelectHandler {
  public:

@@ -208,10 +208,13 @@ void RecyclingListView::OnDrag(PointerEventData& data) {
 
 void RecyclingListView::OnEndDrag(PointerEventData&) {}
 
+void RecyclingListView::OnScroll(PointerEventData& data) { SetScrollPosition(scroll_ - data.scrollDelta.y * scrollSensitivity); }
+
 void RecyclingListView::VisitFields(FieldVisitor& v) {
   v("itemTemplate", itemTemplate);
   v("content", content);
   v("itemSpacing", itemSpacing);
+  v("scrollSensitivity", scrollSensitivity);
 }
 
 }  // namespace engine

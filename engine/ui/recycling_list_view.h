@@ -12,7 +12,8 @@
 //
 // The list view's own rectangle is the visible area; rows are stacked from the top of `content`,
 // each as tall as the template plus `itemSpacing`. The scroll position is how far the content has
-// moved up, in canvas units, kept between 0 and the content's overflow. Dragging scrolls it.
+// moved up, in canvas units, kept between 0 and the content's overflow. Dragging and the mouse
+// wheel scroll it.
 
 #include <functional>
 #include <map>
@@ -38,13 +39,19 @@ class ListViewItem : public Component {
   Handle<RecyclingListView> owner_;
 };
 
-class RecyclingListView : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class RecyclingListView : public Component,
+                          public IBeginDragHandler,
+                          public IDragHandler,
+                          public IEndDragHandler,
+                          public IScrollHandler {
  public:
   using ItemProvider = std::function<ListViewItem*(RecyclingListView*, int)>;
 
   Handle<GameObject> itemTemplate;
   Handle<RectTransform> content;
   float itemSpacing = 0;
+  // Canvas units one wheel notch scrolls.
+  float scrollSensitivity = 120;
 
   void InitListView(int itemCount, ItemProvider provider);
   bool initialized() const { return static_cast<bool>(provider_); }
@@ -72,6 +79,7 @@ class RecyclingListView : public Component, public IBeginDragHandler, public IDr
   void OnBeginDrag(PointerEventData& data) override;
   void OnDrag(PointerEventData& data) override;
   void OnEndDrag(PointerEventData& data) override;
+  void OnScroll(PointerEventData& data) override;
   void VisitFields(FieldVisitor& v) override;
 
  private:
