@@ -1,10 +1,13 @@
 #pragma once
-// The level thumbnails: sprites named after the level templates, read from a JSON data file
-// ({"thumbnailsLevel": ["Art/Thumbs/Level_1", ...]}, sprite paths under the assets folder).
+// The level thumbnails: sprite paths named after the level templates, read from a JSON data file
+// ({"thumbnailsLevel": ["Art/Thumbs/Level_1", ...]}, paths under the assets folder). A thumbnail is
+// made from its picture the first time a level asks for it and kept from then on, so loading the
+// list costs nothing per level.
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/fields.h"
@@ -12,10 +15,13 @@
 
 class ThumbnailManager {
  public:
-  std::vector<std::shared_ptr<engine::Sprite>> thumbnailsLevel;
+  std::vector<std::string> thumbnailsLevel;
 
-  // The sprite named level, else the first thumbnail; null for an empty list.
+  // The sprite named level (a path's last part), else the first thumbnail; null for an empty list
+  // or a picture that cannot be read (logged once).
   std::shared_ptr<engine::Sprite> getSpriteByLevel(std::string_view level) const;
+  // Thumbnails made so far.
+  size_t madeCount() const { return made_.size(); }
 
   void VisitFields(engine::FieldVisitor& v) { v("thumbnailsLevel", thumbnailsLevel); }
 
@@ -24,7 +30,12 @@ class ThumbnailManager {
   static std::shared_ptr<ThumbnailManager> Load(const std::string& path);
 
  private:
+  const std::string* PathOf(std::string_view level) const;
+
   std::string path_;
+  mutable std::unordered_map<std::string, size_t> byName_;
+  mutable size_t indexed_ = 0;
+  mutable std::unordered_map<std::string, std::shared_ptr<engine::Sprite>> made_;
 };
 
 template <>
