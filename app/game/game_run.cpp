@@ -23,6 +23,7 @@
 #include "engine/core/prefab.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "platform/adview/ad_views.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/attribution/attribution_service.h"
 
@@ -124,6 +125,10 @@ int RunGame(const GameOptions& o) {
   analytics.UseDataFolder(engine::Application::persistentDataPath());
   platform::AttributionService& attribution = platform::AttributionService::Instance();
   attribution.UseDataFolder(engine::Application::persistentDataPath());
+  // So does the ad-view stand-in, whose banners are drawn as labelled test ads.
+  platform::adview::AdViewService& adViews = platform::adview::AdViewService::Instance();
+  adViews.UseDataFolder(engine::Application::persistentDataPath());
+  adViews.SetDrawTestAds(true);
 
   const int fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 60;
   std::unique_ptr<Surface> surface;
@@ -219,6 +224,7 @@ int RunGame(const GameOptions& o) {
   mixer.reset();
   analytics.Reset();
   attribution.Reset();
+  adViews.Reset();
   surface.reset();
   return screenshotFailed ? 1 : 0;
 }
