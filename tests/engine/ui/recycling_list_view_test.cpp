@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/recycling_list_view.h"
 #include "engine/ui/text.h"
@@ -146,6 +147,24 @@ TEST_F(ListView, DraggingScrollsWithoutClickingTheRow) {
 
   TapAt(Center());
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ListView, TheWheelOverTheListScrollsItAndNothingElse) {
+  Init(20);
+  list->scrollSensitivity = 50;
+  Input::FeedMouseMove(Center());
+  Input::FeedMouseWheel({0, -3});  // towards the user: further down the list
+  Frames(2);
+  EXPECT_NEAR(list->scrollPosition(), 150, 0.01f);
+  Input::FeedMouseWheel({0, 1});
+  Frames(2);
+  EXPECT_NEAR(list->scrollPosition(), 100, 0.01f);
+  EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 0)) << "the wheel counts for one frame only";
+
+  Input::FeedMouseMove({5, 5});  // outside the list
+  Input::FeedMouseWheel({0, -4});
+  Frames(2);
+  EXPECT_NEAR(list->scrollPosition(), 100, 0.01f);
 }
 
 TEST_F(ListView, ProviderFailuresAreLoggedAndLeaveTheRowEmpty) {
