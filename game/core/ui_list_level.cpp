@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/ui/rect_mask_2d.h"
 #include "game/core/data_manager.h"
 #include "game/framework/event_dispatcher.h"
 #include "game/framework/object_pool.h"
@@ -42,6 +43,10 @@ void UIListLevel::OnDisable() {
 }
 
 void UIListLevel::Start() {
+  // Rows scrolled partly out of the list are cut at its edges.
+  if (engine::RecyclingListView* view = m_ListView.get(); view && !view->GetComponent<engine::RectMask2D>()) {
+    view->gameObject()->AddComponent<engine::RectMask2D>();
+  }
   if (UILevelGroup* tpl = levelGroupTemplate.get()) ObjectPoolExtensions::CreatePool(tpl, 5);
   if (engine::Button* back = btnBack.get()) {
     back->onClick().AddListener([] {

@@ -1,7 +1,5 @@
 #include "platform/adview/ad_views.h"
 
-#include <condition_variable>
-#include <deque>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -13,6 +11,7 @@
 #include "engine/core/main_thread.h"
 #include "engine/render2d/texture.h"
 #include "platform/adview/ad_view_overlay.h"
+#include "platform/common/service_thread.h"
 
 namespace platform::adview {
 
@@ -26,61 +25,6 @@ const char* ToString(AdPosition position) {
 }
 
 std::string AdError::ToString() const { return "Code: " + std::to_string(code) + ", Message: " + message; }
-
-// One thread that raises the events in order.
-struct AdViewService::Worker {
-  std::mutex mutex;
-  std::condition_variable wake;
-  std::condition_variable idle;
-  std::deque<std::function<void()>> tasks;
-  bool busy = false;
-  bool stopping = false;
-  std::thread thread;
-
-  Worker() : thread([this] { Loop(); }) {}
-  ~Worker() {
-    {
-      std::lock_guard lock(mutex);
-      stopping = true;
-    }
-    wake.notify_all();
-    thread.join();
-  }
-  void Push(std::function<void()> task) {
-    {
-      std::lock_guard lock(mutex);
-      tasks.push_back(std::move(task));
-    }
-    wake.notify_one();
-  }
-  void WaitIdle() {
-    std::unique_lock lock(mutex);
-    idle.wait(lock, [&] { return tasks.empty() && !busy; });
-  }
-  void Loop() {
-    for (;;) {
-      std::function<void()> task;
-      {
-        std::unique_lock lock(mutex);
-        wake.wait(lock, [&] { return stopping || !tasks.empty(); });
-        if (tasks.empty()) return;
-        task = std::move(tasks.front());
-        tasks.pop_front();
-        busy = true;
-      }
-      try {
-        task();
-      } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("[AdViews] an event handler failed: ") + e.what());
-      }
-      {
-        std::lock_guard lock(mutex);
-        busy = false;
-      }
-      idle.notify_all();
-    }
-  }
-};
 
 namespace {
 
@@ -413,8 +357,7 @@ void AdViewService::Record(Call call) {
     nlohmann::ordered_json args = nlohmann::ordered_json::object();
     for (auto& [k, v] : call.args) args[k] = v;
     line["args"] = std::move(args);
-    std::ofstream out(folder_ / "ad_views.jsonl", std::ios::app);
-    out << line.dump() << '\n';
+    AppendJsonLine(folder_, "ad_views.jsonl", line);
   }
   calls_.push_back(std::move(call));
 }
@@ -426,16 +369,9 @@ void AdViewService::Raise(std::function<void()> event, bool afterLatency) {
     std::lock_guard lock(mutex_);
     latency = afterLatency ? script_.latency : std::chrono::milliseconds(0);
     onMain = script_.delivery == Delivery::MainThread;
-    if (!worker_) worker_ = std::make_unique<Worker>();
+    if (!worker_) worker_ = std::make_unique<ServiceThread>("[AdViews]");
   }
-  worker_->Push([latency, onMain, event = std::move(event)]() mutable {
-    if (latency.count() > 0) std::this_thread::sleep_for(latency);
-    if (onMain) {
-      engine::MainThread::Post(std::move(event));
-    } else {
-      event();
-    }
-  });
+  worker_->Answer(std::move(event), latency, onMain);
 }
 
 void AdViewService::SetScript(Script script) {
@@ -478,7 +414,7 @@ int AdViewService::CountCalls(const std::string& call) const {
 }
 
 void AdViewService::WaitIdle() {
-  Worker* w;
+  ServiceThread* w;
   {
     std::lock_guard lock(mutex_);
     w = worker_.get();
@@ -487,7 +423,7 @@ void AdViewService::WaitIdle() {
 }
 
 void AdViewService::Reset() {
-  std::unique_ptr<Worker> worker;
+  std::unique_ptr<ServiceThread> worker;
   {
     std::lock_guard lock(mutex_);
     worker = std::move(worker_);

@@ -26,6 +26,10 @@ class GameObject;
 class Texture;
 }  // namespace engine
 
+namespace platform {
+class ServiceThread;
+}
+
 namespace platform::adview {
 
 enum class AdPosition { Top = 0, Bottom = 1, Center = 2 };
@@ -220,7 +224,6 @@ class AdViewService {
 
  private:
   AdViewService();
-  struct Worker;
   mutable std::mutex mutex_;
   Script script_;
   std::filesystem::path folder_;
@@ -228,7 +231,7 @@ class AdViewService {
   std::vector<Call> calls_;
   std::vector<std::weak_ptr<BannerView>> views_;
   int nextId_ = 0;
-  std::unique_ptr<Worker> worker_;
+  std::unique_ptr<ServiceThread> worker_;
 };
 
 }  // namespace platform::adview

@@ -14,6 +14,7 @@
 #include "game/monetization/banner_loading.h"
 #include "platform/adview/ad_views.h"
 #include "platform/analytics/analytics_service.h"
+#include "platform/attribution/attribution_service.h"
 #include "tests/engine/core/engine_fixture.h"
 
 namespace {
@@ -26,6 +27,7 @@ class BannersTest : public engine::testing::EngineTest {
     EngineTest::SetUp();
     AdViewService::Instance().Reset();
     platform::AnalyticsService::Instance().Reset();
+    platform::AttributionService::Instance().Reset();
     AdmobManager::coutBannerInit = AdmobManager::coutBannerShow = 0;
     admob = engine::GameObject::Create("AdmobManager")->AddComponent<AdmobManager>();
     admob->BANNERId = "unit-bottom";
@@ -38,6 +40,7 @@ class BannersTest : public engine::testing::EngineTest {
     EngineTest::TearDown();
     AdViewService::Instance().Reset();
     platform::AnalyticsService::Instance().Reset();
+    platform::AttributionService::Instance().Reset();
   }
   static int Loads(const std::string& unit) {
     int n = 0;
@@ -117,7 +120,7 @@ TEST_F(BannersTest, ACollapsedBannerReloadsEveryThirtySecondsOfGameTimeUnlessThe
   EXPECT_EQ(Loads("unit-bottom"), first + 2) << "the rest of the countdown after the list closed";
 }
 
-TEST_F(BannersTest, PaidImpressionsOfBothBannersReachAnalyticsInTheAdsCurrency) {
+TEST_F(BannersTest, PaidImpressionsOfBothBannersReachAnalyticsAndAttributionInTheAdsCurrency) {
   platform::adview::Script script;
   script.paidMicros = 1234567;
   script.currency = "EUR";
@@ -139,6 +142,18 @@ TEST_F(BannersTest, PaidImpressionsOfBothBannersReachAnalyticsInTheAdsCurrency) 
     units.push_back(std::get<std::string>(p["ad_unit_name"]));
   }
   EXPECT_EQ(units, (std::vector<std::string>{"unit-bottom", "unit-loading"}));
+
+  platform::AttributionService::Instance().WaitIdle();
+  std::vector<std::string> attributed;
+  for (auto& c : platform::AttributionService::Instance().calls()) {
+    if (c.kind != "ad_revenue") continue;
+    EXPECT_EQ(c.revenue.source, "admob_sdk");
+    EXPECT_EQ(c.revenue.currency, "EUR");
+    EXPECT_EQ(c.revenue.network, "BANNER");
+    EXPECT_EQ(c.revenue.revenue, static_cast<double>(1234567.0f / 1000000.0f));
+    attributed.push_back(c.revenue.unit);
+  }
+  EXPECT_EQ(attributed, units) << "one attribution record per paid impression";
 }
 
 TEST_F(BannersTest, TheLoadingBannerLoadsHiddenAndIsHiddenAgainWithTheLoadingCover) {
