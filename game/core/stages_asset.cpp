@@ -118,18 +118,24 @@ std::shared_ptr<StagesAsset> StagesAsset::Parse(std::string_view text, std::stri
   auto asset = std::make_shared<StagesAsset>();
   engine::RefContext refs;
   try {
-    engine::Json settings = j;
-    settings.erase("list");
-    engine::FieldVisitor visitor(engine::FieldVisitor::Mode::Load, settings, refs);
+    // The settings without the list, the list taken out rather than copied.
+    engine::Json items;
+    bool hasList = false;
+    if (auto it = j.find("list"); it != j.end()) {
+      items = std::move(*it);
+      hasList = true;
+      j.erase("list");
+    }
+    engine::FieldVisitor visitor(engine::FieldVisitor::Mode::Load, j, refs);
     asset->VisitSettings(visitor);
     if (auto unknown = visitor.UnknownKeys({}); !unknown.empty()) return fail("unknown field \"" + unknown.front() + "\"");
-    auto items = j.find("list");
-    if (items != j.end()) {
-      if (!items->is_array()) return fail("list: not a list");
-      for (size_t i = 0; i < items->size(); ++i) {
+    if (hasList) {
+      if (!items.is_array()) return fail("list: not a list");
+      asset->list.reserve(items.size());
+      for (size_t i = 0; i < items.size(); ++i) {
         auto stage = std::make_shared<StageData>();
         try {
-          engine::FieldCodec<StageData>::Load((*items)[i], *stage, refs);
+          engine::FieldCodec<StageData>::Load(items[i], *stage, refs);
         } catch (const engine::FieldError& e) {
           return fail("list[" + std::to_string(i) + "]: " + e.what());
         }
