@@ -33,6 +33,12 @@ void UILevel::Start() {
 }
 
 void UILevel::FillData(int levelIndex) {
+  DataManager* data = DataManager::Instance();
+  StagesAsset* set = data ? data->StagesAsset() : nullptr;
+  FillData(levelIndex, set ? set->MaxStageUnlock() : nullptr);
+}
+
+void UILevel::FillData(int levelIndex, const std::shared_ptr<StageData>& max) {
   index = levelIndex;
   DataManager* data = DataManager::Instance();
   StagesAsset* set = data ? data->StagesAsset() : nullptr;
@@ -45,7 +51,6 @@ void UILevel::FillData(int levelIndex) {
   if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
   StagesAsset::Item stage = set->StageStatus(index);
   if (!stage) return;
-  StagesAsset::Item max = set->MaxStageUnlock();
   const bool locked = !stage->isUnlocked;
   SetActive(iconLock, locked);
   if (engine::Button* b = btn.get()) b->SetInteractable(!locked);
@@ -94,9 +99,12 @@ void UILevel::VisitFields(engine::FieldVisitor& v) {
 }
 
 void UILevelGroup::SetData(int row) {
+  DataManager* data = DataManager::Instance();
+  StagesAsset* set = data ? data->StagesAsset() : nullptr;
+  const StagesAsset::Item max = set ? set->MaxStageUnlock() : nullptr;
   const int k = static_cast<int>(m_UILevels.size());
   for (int i = 0; i < k; ++i) {
-    if (UILevel* cell = m_UILevels[static_cast<size_t>(i)].get()) cell->FillData(i + row * k);
+    if (UILevel* cell = m_UILevels[static_cast<size_t>(i)].get()) cell->FillData(i + row * k, max);
   }
 }
 

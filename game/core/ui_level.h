@@ -17,6 +17,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/core/stage_data.h"
 
 class NativeAdsListLevel;
 
@@ -35,6 +36,8 @@ class UILevel : public engine::Component {
   int index = 0;
 
   void FillData(int levelIndex);
+  // FillData with the furthest unlocked stage already found (a row looks it up once).
+  void FillData(int levelIndex, const std::shared_ptr<StageData>& max);
   // The cell's tap: plays its level.
   void GoToLevel();
 
