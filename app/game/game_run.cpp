@@ -23,6 +23,7 @@
 #include "engine/core/prefab.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/device/local_notifications.h"
 #include "platform/adview/ad_views.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/attribution/attribution_service.h"
@@ -129,6 +130,8 @@ int RunGame(const GameOptions& o) {
   platform::adview::AdViewService& adViews = platform::adview::AdViewService::Instance();
   adViews.UseDataFolder(engine::Application::persistentDataPath());
   adViews.SetDrawTestAds(true);
+  // The device's local notifications keep what is scheduled in "notifications.json".
+  engine::LocalNotifications::UseDataFolder(engine::Application::persistentDataPath());
 
   const int fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 60;
   std::unique_ptr<Surface> surface;

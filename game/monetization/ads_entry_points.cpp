@@ -2,7 +2,6 @@
 // do nothing yet: there is no ad network in the tree to start, no banner to drop and no app-open
 // manager to register.
 #include "game/monetization/ads_manager.h"
-#include "game/monetization/app_open_ad_manager.h"
 
 void AdsManager::Init() {}
 
@@ -19,7 +18,3 @@ void AdsManager::RewardLoad() {}
 void AdsManager::SetStatus(AdType, AdEvent, const std::string&, const std::string&) {}
 
 bool AdsManager::IsRemoveAds() { return false; }
-
-AppOpenAdManager* AppOpenAdManager::Instance() { return nullptr; }
-
-void AppOpenAdManager::ShowAdIfAvailable(std::function<void()>) {}

@@ -7,6 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "platform/adview/ad_views.h"
+#include "platform/adview/app_open_ad.h"
 
 namespace platform::adview {
 namespace {
@@ -57,7 +58,64 @@ engine::GameObject* AdViewOverlay::Make(int bannerId) {
   return go;
 }
 
+void AdViewOverlay::DrawAppOpen() {
+  std::shared_ptr<AppOpenAd> ad = AppOpenAd::Showing();
+  engine::GameObject* panel = appOpen_.get();
+  if (!ad) {
+    if (panel && panel->activeSelf()) panel->SetActive(false);
+    return;
+  }
+  if (!panel) {
+    panel = engine::GameObject::CreateWith<engine::RectTransform>("TestAppOpenAd", transform());
+    auto* rt = static_cast<engine::RectTransform*>(panel->transform());
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({1, 1});
+    rt->SetSizeDelta({0, 0});
+    panel->AddComponent<engine::Image>()->SetColor({0.10f, 0.12f, 0.16f, 0.97f});
+    panel->AddComponent<engine::Button>()->onClick().AddListener([] {
+      if (auto shown = AppOpenAd::Showing()) shown->Click();
+    });
+    engine::GameObject* label = engine::GameObject::CreateWith<engine::RectTransform>("Label", panel->transform());
+    auto* lrt = static_cast<engine::RectTransform*>(label->transform());
+    lrt->SetAnchorMin({0, 0.4f});
+    lrt->SetAnchorMax({1, 0.6f});
+    lrt->SetSizeDelta({0, 0});
+    auto* text = label->AddComponent<engine::Text>();
+    text->SetColor({1, 1, 1, 1});
+    text->SetFontSize(64);
+    text->SetAlignment(engine::TextAnchor::MiddleCenter);
+    text->SetRaycastTarget(false);
+    text->SetText("Test Ad - app open\n(tap to visit, Close to return)");
+    engine::GameObject* close = engine::GameObject::CreateWith<engine::RectTransform>("closeButton", panel->transform());
+    auto* crt = static_cast<engine::RectTransform*>(close->transform());
+    crt->SetAnchorMin({1, 1});
+    crt->SetAnchorMax({1, 1});
+    crt->SetPivot({1, 1});
+    crt->SetSizeDelta({240, 120});
+    crt->SetAnchoredPosition({-40, -40});
+    close->AddComponent<engine::Image>()->SetColor({0.85f, 0.85f, 0.85f, 1});
+    close->AddComponent<engine::Button>()->onClick().AddListener([] {
+      if (auto shown = AppOpenAd::Showing()) shown->Close();
+    });
+    engine::GameObject* closeLabel = engine::GameObject::CreateWith<engine::RectTransform>("Label", close->transform());
+    auto* clrt = static_cast<engine::RectTransform*>(closeLabel->transform());
+    clrt->SetAnchorMin({0, 0});
+    clrt->SetAnchorMax({1, 1});
+    clrt->SetSizeDelta({0, 0});
+    auto* closeText = closeLabel->AddComponent<engine::Text>();
+    closeText->SetColor({0.1f, 0.1f, 0.1f, 1});
+    closeText->SetFontSize(44);
+    closeText->SetAlignment(engine::TextAnchor::MiddleCenter);
+    closeText->SetRaycastTarget(false);
+    closeText->SetText("Close");
+    appOpen_ = panel;
+  }
+  if (!panel->activeSelf()) panel->SetActive(true);
+  panel->transform()->SetAsLastSibling();
+}
+
 void AdViewOverlay::LateUpdate() {
+  DrawAppOpen();
   std::map<int, bool> live;
   for (auto& view : AdViewService::Instance().bannerViews()) {
     live[view->id()] = true;

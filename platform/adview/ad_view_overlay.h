@@ -1,7 +1,7 @@
 #pragma once
 // Draws the stand-in's banner views as labelled test ads over the game: a collapsible banner is a
 // strip at its edge that opens tall when an ad loads and collapses when tapped, a 300x250 banner a
-// rectangle in the centre. One overlay lives across scene loads; AdViewService makes it when
+// rectangle in the centre, an app-open ad a full-screen panel with a close button. One overlay lives across scene loads; AdViewService makes it when
 // drawing is on and a banner view is created. Main thread only.
 
 #include <map>
@@ -28,6 +28,9 @@ class AdViewOverlay : public engine::Component {
 
  private:
   engine::GameObject* Make(int bannerId);
+  // The full-screen panel of the app-open ad on screen.
+  void DrawAppOpen();
+  engine::Handle<engine::GameObject> appOpen_;
   std::map<int, engine::Handle<engine::GameObject>> drawn_;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/core/main_thread.h"
 #include "engine/render2d/texture.h"
 #include "platform/adview/ad_view_overlay.h"
+#include "platform/adview/app_open_ad.h"
 #include "platform/common/service_thread.h"
 
 namespace platform::adview {
@@ -46,6 +47,7 @@ Script ReadScript(const std::filesystem::path& path, Script base) {
     base.currency = j.value("currency", base.currency);
     base.nativeImages = j.value("images", base.nativeImages);
     base.registerFailures = j.value("registerFailures", base.registerFailures);
+    base.appOpenShowFails = j.value("appOpenShowFails", base.appOpenShowFails);
     if (j.value("mainThread", false)) base.delivery = Delivery::MainThread;
   } catch (const std::exception& e) {
     engine::Debug::LogError("[AdViews] " + path.string() + ": " + e.what() + "; the default script stays");
@@ -436,6 +438,7 @@ void AdViewService::Reset() {
   calls_.clear();
   views_.clear();
   nextId_ = 0;
+  ForgetShowingAppOpenAd();
 }
 
 }  // namespace platform::adview

@@ -77,6 +77,10 @@ struct Script {
   Delivery delivery = Delivery::ServiceThread;
   bool nativeImages = true;
   int registerFailures = 0;  // the first view registrations of each native ad that answer false
+  // App-open ads: a shown ad that fails to open, and whether the viewer closes an ad at once when it
+  // is not drawn (a drawn test ad waits for its close button).
+  bool appOpenShowFails = false;
+  bool appOpenClosesAtOnce = true;
 };
 
 // What the service was asked: the call, the view or ad it concerned and its arguments.
