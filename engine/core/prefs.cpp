@@ -1,14 +1,14 @@
 #include "engine/core/prefs.h"
 
-#include <cstdio>
-#include <fstream>
+#include <cstdint>
 #include <map>
-#include <sstream>
 #include <variant>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/application.h"
+#include "engine/core/data_file.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -30,11 +30,12 @@ PrefsState& P() {
 std::filesystem::path FilePath() { return Application::persistentDataPath() / "prefs.json"; }
 
 void SetAside(const std::filesystem::path& path) {
-  std::error_code ec;
-  auto aside = path;
-  aside += ".corrupt";
-  std::filesystem::rename(path, aside, ec);
-  if (ec) Debug::LogError("[Prefs] cannot set the corrupt preferences aside: " + ec.message());
+  std::string error;
+  if (auto aside = SetDataFileAside(path, &error)) {
+    Debug::LogWarning("[Prefs] the unreadable preferences are kept as " + aside->string());
+  } else {
+    Debug::LogError("[Prefs] cannot set the corrupt preferences aside: " + error);
+  }
 }
 
 void EnsureLoaded() {
@@ -43,11 +44,25 @@ void EnsureLoaded() {
   p.loaded = true;
   p.values.clear();
   auto path = FilePath();
-  std::ifstream in(path);
-  if (!in) return;
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+  std::vector<std::uint8_t> bytes;
+  const DataFileResult read = ReadDataFile(path, bytes);
+  switch (read.kind) {
+    case DataFileResult::Kind::Ok:
+      break;
+    case DataFileResult::Kind::Missing:
+      return;
+    case DataFileResult::Kind::NotRegular:
+      Debug::LogError("[Prefs] " + read.error + "; starting with empty preferences");
+      return;
+    case DataFileResult::Kind::TooLarge:
+      Debug::LogError("[Prefs] " + read.error + "; starting with empty preferences");
+      SetAside(path);
+      return;
+    case DataFileResult::Kind::Failed:
+      Debug::LogError("[Prefs] " + read.error + "; starting with empty preferences");
+      return;
+  }
+  nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     Debug::LogError("[Prefs] the preferences file is corrupt; starting with empty preferences");
     SetAside(path);
@@ -132,25 +147,10 @@ bool Prefs::Save() {
     Debug::LogWarning("[Prefs] a key or text is not valid UTF-8; its invalid bytes are saved as U+FFFD");
     text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   }
-  auto path = FilePath();
-  auto temp = path;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      Debug::LogError("[Prefs] cannot write the preferences file " + temp.string());
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    Debug::LogError("[Prefs] cannot replace the preferences file: " + ec.message());
-    std::filesystem::remove(temp, ec);
+  const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
+  const DataFileResult written = ReplaceDataFile(FilePath(), {data, text.size()});
+  if (!written.ok()) {
+    Debug::LogError("[Prefs] cannot write the preferences file: " + written.error);
     return false;
   }
   p.dirty = false;

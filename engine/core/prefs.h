@@ -1,7 +1,7 @@
 #pragma once
 // Key-value preferences (int, float, text) kept in "prefs.json" in the persistent data folder.
 // Read on first use; written atomically (temporary file, flush, rename) by Save, at pause and at
-// quit. A corrupt file is logged, set aside as "prefs.json.corrupt" and replaced by empty
+// quit. A corrupt file is logged, set aside as "prefs.json.corrupt.<n>" and replaced by empty
 // preferences.
 
 #include <string>

@@ -115,6 +115,10 @@ void Configure(CURL* easy, std::string_view method, const std::string& url, cons
   }
 }
 
+std::string BodyTooLargeText(std::uint64_t maxBytes) {
+  return "The response body is larger than the limit of " + std::to_string(maxBytes) + " bytes";
+}
+
 std::string ErrorText(CURLcode code, const char* errorBuffer) {
   if (errorBuffer && errorBuffer[0] != '\0') return std::string(Trim(errorBuffer));
   return curl_easy_strerror(code);

@@ -46,6 +46,9 @@ class HeaderList {
 
 // Options common to every request: method, URL, body, time-out, protocols, redirects, no
 // signals. TLS verification keeps libcurl's defaults (on).
+// The failure text of an answer whose body is longer than the request allows.
+std::string BodyTooLargeText(std::uint64_t maxBytes);
+
 void Configure(CURL* easy, std::string_view method, const std::string& url, const std::vector<std::uint8_t>& body,
                std::chrono::milliseconds timeout, const HeaderList& headers, ResponseHead* head, char* errorBuffer);
 

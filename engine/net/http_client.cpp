@@ -5,9 +5,19 @@
 namespace engine {
 namespace {
 
+struct BodySink {
+  std::vector<std::uint8_t>* body;
+  std::uint64_t maxBytes;
+  bool tooLarge = false;
+};
+
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
-  auto* body = static_cast<std::vector<std::uint8_t>*>(user);
-  body->insert(body->end(), data, data + size * count);
+  auto* sink = static_cast<BodySink*>(user);
+  if (sink->maxBytes != 0 && sink->body->size() + size * count > sink->maxBytes) {
+    sink->tooLarge = true;
+    return 0;  // ends the transfer
+  }
+  sink->body->insert(sink->body->end(), data, data + size * count);
   return size * count;
 }
 
@@ -37,9 +47,13 @@ HttpResponse HttpClient::Send(const HttpRequestMessage& request) const {
   HttpResponse response;
   net_detail::Configure(easy, request.method, request.url, request.body, timeout_, headers, &head, errorBuffer);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &response.body);
+  BodySink sink{&response.body, maxBodyBytes_};
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+  if (maxBodyBytes_ != 0) curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
   const CURLcode code = curl_easy_perform(easy);
-  if (code != CURLE_OK) {
+  if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    response = Failed(HttpResponse::Failure::Connection, net_detail::BodyTooLargeText(maxBodyBytes_));
+  } else if (code != CURLE_OK) {
     const auto failure = code == CURLE_OPERATION_TIMEDOUT ? HttpResponse::Failure::Timeout : HttpResponse::Failure::Connection;
     response = Failed(failure, net_detail::ErrorText(code, errorBuffer));
   } else {

@@ -37,15 +37,22 @@ struct HttpResponse {
 
 class HttpClient {
  public:
-  // The whole exchange is abandoned after `timeout`.
-  explicit HttpClient(std::chrono::milliseconds timeout = std::chrono::seconds(100)) : timeout_(timeout) {}
+  // Bodies of answers are refused beyond this many bytes unless told otherwise.
+  static constexpr std::uint64_t kDefaultMaxBodyBytes = std::uint64_t{32} << 20;
+
+  // The whole exchange is abandoned after `timeout`; an answer whose body grows beyond
+  // maxBodyBytes (zero: no limit) is a connection failure.
+  explicit HttpClient(std::chrono::milliseconds timeout = std::chrono::seconds(100), std::uint64_t maxBodyBytes = kDefaultMaxBodyBytes)
+      : timeout_(timeout), maxBodyBytes_(maxBodyBytes) {}
 
   std::chrono::milliseconds timeout() const { return timeout_; }
+  std::uint64_t maxBodyBytes() const { return maxBodyBytes_; }
   // Blocks the calling thread until the answer or the failure.
   HttpResponse Send(const HttpRequestMessage& request) const;
 
  private:
   std::chrono::milliseconds timeout_;
+  std::uint64_t maxBodyBytes_;
 };
 
 }  // namespace engine

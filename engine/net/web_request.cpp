@@ -46,6 +46,11 @@ struct WebRequest::Transfer {
 
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* request = static_cast<WebRequest*>(user);
+    request->receivedBytes_ += size * count;
+    if (request->maxBodyBytes_ != 0 && request->receivedBytes_ > request->maxBodyBytes_) {
+      request->bodyTooLarge_ = true;
+      return 0;  // ends the transfer
+    }
     if (request->handler_) request->handler_->bytes_.insert(request->handler_->bytes_.end(), data, data + size * count);
     return size * count;
   }
@@ -125,6 +130,7 @@ void WebRequest::Send() {
   curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+  if (maxBodyBytes_ != 0) curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
   curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
   curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
@@ -139,7 +145,9 @@ void WebRequest::Finish(int curlCode) {
   transfer_->running = false;
   std::erase(pump.running, this);
   const auto code = static_cast<CURLcode>(curlCode);
-  if (code != CURLE_OK) {
+  if (bodyTooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
+    Fail(WebRequestResult::ConnectionError, net_detail::BodyTooLargeText(maxBodyBytes_));
+  } else if (code != CURLE_OK) {
     Fail(WebRequestResult::ConnectionError, net_detail::ErrorText(code, transfer_->errorBuffer));
   } else {
     curl_easy_getinfo(transfer_->easy, CURLINFO_RESPONSE_CODE, &responseCode_);

@@ -86,6 +86,10 @@ class WebRequest {
   // The whole exchange; zero for none.
   void SetTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
   std::chrono::milliseconds timeout() const { return timeout_; }
+  // An answer whose body grows beyond this many bytes ends as a connection error; zero for none.
+  static constexpr std::uint64_t kDefaultMaxBodyBytes = std::uint64_t{32} << 20;
+  void SetMaxBodyBytes(std::uint64_t bytes) { maxBodyBytes_ = bytes; }
+  std::uint64_t maxBodyBytes() const { return maxBodyBytes_; }
   void SetDownloadHandler(std::unique_ptr<DownloadHandler> handler) { handler_ = std::move(handler); }
   DownloadHandler* downloadHandler() const { return handler_.get(); }
 
@@ -124,6 +128,9 @@ class WebRequest {
   Headers headers_;
   std::vector<std::uint8_t> body_;
   std::chrono::milliseconds timeout_{0};
+  std::uint64_t maxBodyBytes_ = kDefaultMaxBodyBytes;
+  std::uint64_t receivedBytes_ = 0;
+  bool bodyTooLarge_ = false;
   std::unique_ptr<DownloadHandler> handler_;
   std::unique_ptr<Transfer> transfer_;
   bool sent_ = false;

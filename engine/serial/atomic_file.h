@@ -1,44 +1,33 @@
 #pragma once
-// Whole-file reads and replacements for save files. A replacement writes a temporary file beside
-// the target, flushes it and renames it over the target, so a failed or interrupted save leaves
-// the previous file as it was. A file that cannot be read is set aside before anything replaces it.
+// Whole-file reads and replacements for save files, through the engine's data-file layer: a
+// replacement writes a temporary file beside the target, flushes it and renames it over the
+// target, so a failed or interrupted save leaves the previous file as it was; reads take regular
+// files of a bounded size only. A file that cannot be read is set aside before anything replaces it.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <span>
-#include <string>
 #include <vector>
+
+#include "engine/core/data_file.h"
 
 namespace engine::serial {
 
-struct FileResult {
-  std::string error;  // empty on success
-  bool ok() const { return error.empty(); }
-};
-
-struct AtomicWriteOptions {
-  // Flush the temporary file to the device before the rename and the folder after it.
-  bool flush = true;
-  // Simulated faults for tests: the write stops after this many bytes, as on a full disk (the
-  // temporary file is removed), or as on a crash when `crash` is set (it is left behind).
-  std::optional<std::size_t> failAfterBytes;
-  bool crash = false;
-};
-
-// "<path>.tmp": where a replacement of path is written first.
-std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
-// "<path>.corrupt": where an unreadable file is set aside.
-std::filesystem::path CorruptPathFor(const std::filesystem::path& path);
+using FileResult = engine::DataFileResult;
+using AtomicWriteOptions = engine::ReplaceOptions;
+using engine::FilesSetAside;
+using engine::TemporaryPathFor;
 
 // Replaces the file at path with bytes. The folder must exist.
-FileResult WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                               const AtomicWriteOptions& options = {});
+inline FileResult WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                                      const AtomicWriteOptions& options = {}) {
+  return engine::ReplaceDataFile(path, bytes, options);
+}
 
-FileResult ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out);
-
-// Renames path to CorruptPathFor(path), replacing an older one.
-FileResult SetFileAside(const std::filesystem::path& path);
+inline FileResult ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out,
+                                std::size_t maxBytes = engine::kMaxDataFileBytes) {
+  return engine::ReadDataFile(path, out, maxBytes);
+}
 
 }  // namespace engine::serial

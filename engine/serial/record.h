@@ -73,6 +73,8 @@ template <Record T>
 struct LoadResult {
   std::optional<T> value;
   std::string error;  // empty on success
+  // The stream is sound but its root is an object of another class.
+  bool wrongRoot = false;
   bool ok() const { return error.empty(); }
 };
 
@@ -504,6 +506,8 @@ LoadResult<T> Deserialize(std::span<const std::uint8_t> bytes, const ReadLimits&
     result.error = std::move(read.error);
     return result;
   }
+  const ClassObject* root = read.graph.root.AsClass();
+  result.wrongRoot = root && root->layout().name != T::kSerialType.name;
   T value{};
   result.error = FromGraph(read.graph, value, limits);
   if (result.ok()) result.value = std::move(value);

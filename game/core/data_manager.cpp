@@ -96,7 +96,11 @@ void DataManager::OnApplicationPause(bool paused) {
   if (paused) Save();
 }
 
-void DataManager::OnApplicationQuit() { Save(); }
+void DataManager::OnApplicationQuit() {
+  Save();
+  // The process may end right after quit: the save must be on the disk first.
+  FileExtend::WaitForSaves();
+}
 
 void DataManager::Load() {
   const auto start = std::chrono::steady_clock::now();

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/time.h"
@@ -33,74 +34,108 @@ std::string Backslashed(std::string path) {
   return path;
 }
 
+// A download address as the log shows it: its last three pieces, without a query or fragment,
+// which may carry a signature.
+std::string ShownUrl(std::string_view url) { return FileExtend::HideUrl(url.substr(0, url.find_first_of("?#"))); }
+
 }  // namespace
 
 void FileExtend::Awake() { instance = this; }
 
 std::string FileExtend::FileNameToPath(std::string_view fileName) {
-  return (engine::Application::persistentDataPath() / std::filesystem::path(fileName)).string();
+  const std::filesystem::path name(fileName);
+  bool climbs = false;
+  for (const auto& part : name) climbs |= part == "..";
+  if (name.has_root_path() || climbs) {
+    Debug::LogError("[FileExtend] refused the file name \"" + std::string(fileName) + "\": it leaves the data folder");
+    return {};
+  }
+  return (engine::Application::persistentDataPath() / name).string();
 }
 
 std::filesystem::path FileExtend::SavePath(const std::string& fileName) { return FileNameToPath(fileName + ".gd"); }
 
-void FileExtend::WriteSaveFile(const std::string& fileName, const engine::serial::WriteResult& stream) {
+void FileExtend::WriteSaveFile(const std::string& fileName, engine::serial::WriteResult stream) {
   try {
-    const std::filesystem::path path = SavePath(fileName);
     if (!stream.ok()) {
       Debug::LogError("[SaveData] Exception: " + fileName + " " + stream.error);
       return;
     }
-    std::error_code ec;
-    const bool replacing = std::filesystem::exists(path, ec);
-    const engine::serial::FileResult written = engine::serial::WriteFileAtomically(path, stream.bytes, saveWriteOptions);
-    if (!written.ok()) {
-      Debug::LogError("[SaveData] Exception: " + fileName + " " + written.error);
+    const std::filesystem::path path = SavePath(fileName);
+    if (path.empty()) {
+      Debug::LogError("[SaveData] Exception: " + fileName + " not a file name inside the data folder");
       return;
     }
-    if (replacing) {
-      Debug::Log("[SaveData] Done: " + fileName + " " + LocalDateTime() + "\n" + path.string());
-    } else {
-      Debug::Log("[SaveData] Done: " + fileName + "\n" + path.string());
-    }
+    auto done = [fileName, shown = path.string()](const engine::DataFileResult& written, bool existed) {
+      if (!written.ok()) {
+        Debug::LogError("[SaveData] Exception: " + fileName + " " + written.error);
+      } else if (existed) {
+        Debug::Log("[SaveData] Done: " + fileName + " " + LocalDateTime() + "\n" + shown);
+      } else {
+        Debug::Log("[SaveData] Done: " + fileName + "\n" + shown);
+      }
+    };
+    static const bool hooked = [] {
+      // A reset (a new session in tests) starts after the saves of the old one are written.
+      engine::Engine::AddResetHook([] { WaitForSaves(); });
+      return true;
+    }();
+    (void)hooked;
+    engine::serial::SaveWriter::Instance().Submit(path, std::move(stream.bytes), saveWriteOptions, std::move(done));
   } catch (const std::exception& e) {
     Debug::LogError("[SaveData] Exception: " + fileName + " " + e.what());
   }
 }
 
+void FileExtend::WaitForSaves() { engine::serial::SaveWriter::Instance().WaitIdle(); }
+
 bool FileExtend::ReadSaveFile(const std::string& fileName, std::vector<std::uint8_t>& bytes) {
   try {
+    WaitForSaves();
     const std::filesystem::path path = SavePath(fileName);
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-      Debug::LogWarning("[LoadData] Error " + fileName + " NOT found");
-      return false;
+    const engine::serial::FileResult read = path.empty() ? engine::DataFileResult{engine::DataFileResult::Kind::Missing, ""}
+                                                         : engine::serial::ReadWholeFile(path, bytes);
+    using Kind = engine::DataFileResult::Kind;
+    switch (read.kind) {
+      case Kind::Ok:
+        return true;
+      case Kind::Missing:
+        Debug::LogWarning("[LoadData] Error " + fileName + " NOT found");
+        return false;
+      case Kind::NotRegular: {
+        // A folder stays where it is; a FIFO or device node is moved out of the save's way.
+        std::error_code ec;
+        LoadFailed(fileName, read.error, !std::filesystem::is_directory(path, ec));
+        return false;
+      }
+      case Kind::TooLarge:
+      case Kind::Failed:
+        LoadFailed(fileName, read.error);
+        return false;
     }
-    const engine::serial::FileResult read = engine::serial::ReadWholeFile(path, bytes);
-    if (!read.ok()) {
-      LoadFailed(fileName, read.error);
-      return false;
-    }
-    return true;
+    return false;
   } catch (const std::exception& e) {
     LoadFailed(fileName, e.what());
     return false;
   }
 }
 
-void FileExtend::LoadFailed(const std::string& fileName, const std::string& message) {
+void FileExtend::LoadFailed(const std::string& fileName, const std::string& message, bool setAside) {
   Debug::LogError("[LoadData]: Exception: " + fileName + " " + message);
-  const std::filesystem::path path = SavePath(fileName);
-  const engine::serial::FileResult aside = engine::serial::SetFileAside(path);
-  if (aside.ok()) {
-    Debug::LogWarning("[LoadData] " + fileName + " kept aside as " + engine::serial::CorruptPathFor(path).string());
+  if (!setAside) return;
+  std::string error;
+  if (auto aside = engine::SetDataFileAside(SavePath(fileName), &error)) {
+    Debug::LogWarning("[LoadData] " + fileName + " kept aside as " + aside->string());
   } else {
-    Debug::LogError("[LoadData] " + fileName + " " + aside.error);
+    Debug::LogError("[LoadData] " + fileName + " " + error);
   }
 }
 
 void FileExtend::LoadDone(const std::string& fileName) { Debug::Log("[LoadData] Done: " + fileName); }
 
 void FileExtend::Delete(const std::string& path) {
+  // A save still on its way must not bring the file back after it is deleted.
+  WaitForSaves();
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(path, ec);
   if (!std::filesystem::exists(status) || std::filesystem::is_directory(status)) return;
@@ -168,7 +203,7 @@ engine::Routine FileExtend::DOLoadTexture(TextureResult result, std::string url,
   while (!request->isDone()) {
     lastProcess = request->downloadProgress();
     if (stall.Update(static_cast<double>(request->downloadedBytes()), engine::Time::deltaTime())) {
-      Debug::LogError("[FileHelper] DOLoadTexture: " + url + " TimeOut");
+      Debug::LogError("[FileHelper] DOLoadTexture: " + ShownUrl(url) + " TimeOut");
       request->Abort();
       request.reset();
       if (result) result(nullptr, FileStatus::TimeOut);
@@ -183,7 +218,7 @@ engine::Routine FileExtend::DOLoadTexture(TextureResult result, std::string url,
     if (result) result(nullptr, FileStatus::Fail);
     co_return;
   }
-  Debug::Log("[FileHelper] DOLoadTexture:  " + url);
+  Debug::Log("[FileHelper] DOLoadTexture:  " + ShownUrl(url));
   std::shared_ptr<engine::Texture2D> texture = static_cast<engine::DownloadHandlerTexture*>(request->downloadHandler())->texture();
   request.reset();
   if (result) result(std::move(texture), FileStatus::Success);

@@ -29,6 +29,7 @@
 #include "engine/net/web_request.h"
 #include "engine/serial/atomic_file.h"
 #include "engine/serial/record.h"
+#include "engine/serial/save_writer.h"
 
 enum class FileStatus : std::int32_t { Fail = -1, Download = 0, Success = 1, TimeOut = 2, NoInternet = 3, NotFound = 4, Exception = 5 };
 
@@ -55,16 +56,23 @@ class FileExtend : public engine::Component {
 
   void Awake() override;
 
-  // The persistent data folder joined with fileName.
+  // The persistent data folder joined with fileName; "" (with an error line) for an absolute name
+  // or one with a ".." part, which would leave the folder.
   static std::string FileNameToPath(std::string_view fileName);
 
-  // Writes the graph of data to the ".gd" file of fileName: to a temporary file first, then
-  // renamed over the old one, so a failed save leaves the previous file intact. The outcome is logged.
+  // Serialises data now and hands the bytes to the background save writer, which writes them to a
+  // temporary file, flushes it and renames it over the ".gd" file of fileName, so a failed save
+  // leaves the previous file intact. A newer save of the same name replaces one not yet written.
+  // The outcome is logged by the writer.
   template <engine::serial::Record T>
   static void SaveData(const std::string& fileName, const T& data);
+  // Blocks until every save handed to the writer is on the disk (at quit; reads wait for it too).
+  static void WaitForSaves();
 
   // The root of the ".gd" file of fileName, or nullopt when it is missing or cannot be read as a T.
-  // A file that cannot be read is renamed to "<name>.gd.corrupt" so that no later save destroys it.
+  // Only a regular file of at most engine::kMaxDataFileBytes is read. A file that cannot be read
+  // is renamed to "<name>.gd.corrupt.<n>" (the latest few are kept) so that no later save destroys
+  // it; a sound file whose root is of another class stays where it is.
   template <engine::serial::Record T>
   static std::optional<T> LoadData(const std::string& fileName);
 
@@ -115,10 +123,11 @@ class FileExtend : public engine::Component {
 
  private:
   static std::filesystem::path SavePath(const std::string& fileName);
-  static void WriteSaveFile(const std::string& fileName, const engine::serial::WriteResult& stream);
+  static void WriteSaveFile(const std::string& fileName, engine::serial::WriteResult stream);
   // False (logged) when the file is missing or cannot be read; a read failure sets it aside.
   static bool ReadSaveFile(const std::string& fileName, std::vector<std::uint8_t>& bytes);
-  static void LoadFailed(const std::string& fileName, const std::string& message);
+  // Logs the failed read; the file is set aside when it is unreadable, not when setAside is false.
+  static void LoadFailed(const std::string& fileName, const std::string& message, bool setAside = true);
   static void LoadDone(const std::string& fileName);
   static void WriteJsonFile(const std::string& path, const std::string& text);
   static std::unique_ptr<engine::WebRequest> SendGet(std::string url);
@@ -136,7 +145,7 @@ void FileExtend::SaveData(const std::string& fileName, const T& data) {
     stream.bytes.clear();
     stream.error = e.what();
   }
-  WriteSaveFile(fileName, stream);
+  WriteSaveFile(fileName, std::move(stream));
 }
 
 template <engine::serial::Record T>
@@ -146,7 +155,7 @@ std::optional<T> FileExtend::LoadData(const std::string& fileName) {
   try {
     engine::serial::LoadResult<T> loaded = engine::serial::Deserialize<T>(bytes);
     if (!loaded.ok()) {
-      LoadFailed(fileName, loaded.error);
+      LoadFailed(fileName, loaded.error, !loaded.wrongRoot);
       return std::nullopt;
     }
     LoadDone(fileName);

@@ -1,8 +1,10 @@
 // Preferences: unusual keys and texts, and data folders that cannot be written.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "engine/core/application.h"
@@ -83,6 +85,39 @@ TEST_F(PrefsFiles, AFolderThatCannotBeWrittenFailsTheSaveWithALogLine) {
   EXPECT_TRUE(Prefs::Save()) << "once the folder can be written the pending values are saved";
   Prefs::Reload();
   EXPECT_EQ(Prefs::GetInt("coins"), 5);
+}
+
+// Whatever sits at the preferences path, the start goes on: a FIFO (whose open would block), a
+// folder and a file far beyond any real one are refused at once, the huge one set aside.
+TEST_F(PrefsFiles, OnlyARegularFileOfASaneSizeIsRead) {
+  const std::filesystem::path path = dataDir() / "prefs.json";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    bool setAside;
+  } cases[] = {
+      {"fifo", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, false},
+      {"folder", [&] { std::filesystem::create_directories(path); }, false},
+      {"300 MB", [&] {
+         std::ofstream(path) << "{}";
+         std::filesystem::resize_file(path, std::uintmax_t{300} << 20);
+       }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    Prefs::Reload();
+    LogCapture log;
+    EXPECT_EQ(Prefs::GetInt("coins", -1), -1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "[Prefs]"));
+    EXPECT_EQ(std::filesystem::exists(dataDir() / "prefs.json.corrupt.1"), c.setAside);
+    std::filesystem::remove_all(path);
+    std::filesystem::remove(dataDir() / "prefs.json.corrupt.1");
+  }
+  Prefs::SetInt("coins", 7);
+  EXPECT_TRUE(Prefs::Save());
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::GetInt("coins"), 7);
 }
 
 }  // namespace

@@ -218,7 +218,7 @@ TEST_F(SceneData, PreferencesSurviveARestartAndACorruptFileIsSetAside) {
   LogCapture log;
   EXPECT_EQ(Prefs::GetInt("FistOpen", -1), -1);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "corrupt"));
-  EXPECT_TRUE(std::filesystem::exists(dataDir() / "prefs.json.corrupt"));
+  EXPECT_TRUE(std::filesystem::exists(dataDir() / "prefs.json.corrupt.1"));
   Prefs::SetInt("rate", 1);
   EXPECT_TRUE(Prefs::Save());
   Prefs::Reload();

@@ -35,6 +35,20 @@ TEST(HttpClient, ReturnsStatusReasonHeadersAndBodyOfEveryAnswer) {
   EXPECT_EQ(hello.header("x-reply"), "yes");
 }
 
+TEST(HttpClient, BodiesBeyondTheLimitAreRefused) {
+  TestServer server;
+  EXPECT_EQ(HttpClient().maxBodyBytes(), HttpClient::kDefaultMaxBodyBytes);
+  for (const char* path : {"/chunked", "/hello"}) {
+    SCOPED_TRACE(path);
+    HttpResponse refused = HttpClient(5s, 10).Send({"GET", server.Url(path), {}, {}});
+    EXPECT_FALSE(refused.answered());
+    EXPECT_NE(refused.error.find("larger than the limit of 10 bytes"), std::string::npos) << refused.error;
+  }
+  HttpResponse whole = HttpClient(5s).Send({"GET", server.Url("/chunked"), {}, {}});
+  ASSERT_TRUE(whole.answered()) << whole.error;
+  EXPECT_EQ(whole.body.size(), 10000u);
+}
+
 TEST(HttpClient, SendsFromManyThreadsAtOnce) {
   TestServer server;
   const HttpClient client(5s);

@@ -46,6 +46,17 @@ class TestServer {
     server_.Put("/echo", echo);
     server_.Delete("/echo", echo);
     server_.Get("/echo", echo);
+    // Ten parts of 1000 bytes without an announced length.
+    server_.Get("/chunked", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+        if (offset >= 10000) {
+          sink.done();
+          return true;
+        }
+        sink.write(std::string(1000, 'c').data(), 1000);
+        return true;
+      });
+    });
     server_.Get("/image", [](const httplib::Request&, httplib::Response& res) { res.set_content("IMAGE-BYTES", "image/png"); });
     server_.Get("/held", [this](const httplib::Request&, httplib::Response& res) {
       WaitForRelease();

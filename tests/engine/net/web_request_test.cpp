@@ -46,6 +46,40 @@ TEST_F(WebRequestTest, GetDeliversStatusHeadersAndBody) {
   EXPECT_EQ(request->downloadProgress(), 1.0f);
 }
 
+// A body longer than the request allows ends it as a connection error, whether its length was
+// announced or not; without a limit, and under the default one, it arrives whole.
+TEST_F(WebRequestTest, BodiesBeyondTheLimitAreRefused) {
+  EXPECT_EQ(WebRequest::Get("x")->maxBodyBytes(), WebRequest::kDefaultMaxBodyBytes);
+  struct Case {
+    const char* what;
+    std::string url;
+    std::uint64_t limit;
+    bool refused;
+  };
+  const std::vector<std::uint8_t> payload(5000, 'p');
+  const Case cases[] = {
+      {"announced, over", server_.Url("/echo"), 4999, true},     {"announced, at", server_.Url("/echo"), 5000, false},
+      {"chunked, over", server_.Url("/chunked"), 9999, true},    {"chunked, no limit", server_.Url("/chunked"), 0, false},
+      {"chunked, default", server_.Url("/chunked"), WebRequest::kDefaultMaxBodyBytes, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto request = std::make_unique<WebRequest>(c.url, c.url.ends_with("/echo") ? "POST" : "GET");
+    request->SetDownloadHandler(std::make_unique<DownloadHandlerBuffer>());
+    if (c.url.ends_with("/echo")) request->SetBody(payload);
+    request->SetMaxBodyBytes(c.limit);
+    request->Send();
+    ASSERT_TRUE(PumpUntilDone(*request));
+    if (c.refused) {
+      EXPECT_EQ(request->result(), WebRequestResult::ConnectionError);
+      EXPECT_NE(request->error().find("larger than the limit of " + std::to_string(c.limit) + " bytes"), std::string::npos) << request->error();
+    } else {
+      EXPECT_EQ(request->result(), WebRequestResult::Success) << request->error();
+      EXPECT_EQ(request->downloadHandler()->data().size(), c.url.ends_with("/echo") ? 5000u : 10000u);
+    }
+  }
+}
+
 TEST_F(WebRequestTest, MethodsHeadersAndRawBodiesReachTheServer) {
   struct Case {
     const char* method;

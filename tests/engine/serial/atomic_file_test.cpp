@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -86,21 +87,72 @@ TEST_F(AtomicFile, ASaveInterruptedAtAnyByteLeavesThePreviousFileReadable) {
   EXPECT_FALSE(fs::exists(TemporaryPathFor(path_)));
 }
 
-TEST_F(AtomicFile, AFileThatCannotBeReadIsKeptAside) {
-  {
-    std::ofstream(path_, std::ios::binary) << "not a save";
+// Each unreadable file goes aside under a name of its own; only the latest few are kept, and an
+// older unnumbered one counts as the oldest.
+TEST_F(AtomicFile, UnreadableFilesAreKeptAsideEachUnderItsOwnName) {
+  fs::path legacy = path_;
+  legacy += ".corrupt";
+  std::ofstream(legacy, std::ios::binary) << "older";
+  std::vector<std::string> names;
+  for (int i = 1; i <= kKeptAsideFiles + 1; ++i) {
+    std::ofstream(path_, std::ios::binary) << "bad " << i;
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(ReadWholeFile(path_, bytes).ok());
+    ASSERT_FALSE(Deserialize<Progress>(bytes).ok());
+    const auto aside = SetDataFileAside(path_);
+    ASSERT_TRUE(aside.has_value());
+    EXPECT_FALSE(fs::exists(path_));
+    EXPECT_EQ(aside->filename().string(), "GameData.gd.corrupt." + std::to_string(i));
+    const auto kept = Contents(*aside);
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "bad " + std::to_string(i));
   }
-  std::ofstream(CorruptPathFor(path_), std::ios::binary) << "older";
-  std::vector<std::uint8_t> bytes;
-  ASSERT_TRUE(ReadWholeFile(path_, bytes).ok());
-  ASSERT_FALSE(Deserialize<Progress>(bytes).ok());
-  ASSERT_TRUE(SetFileAside(path_).ok());
-  EXPECT_FALSE(fs::exists(path_));
-  const auto aside = Contents(CorruptPathFor(path_));
-  EXPECT_EQ(std::string(aside.begin(), aside.end()), "not a save");
+  std::vector<std::string> kept;
+  for (const fs::path& p : FilesSetAside(path_)) kept.push_back(p.filename().string());
+  std::vector<std::string> latest;
+  for (int i = 2; i <= kKeptAsideFiles + 1; ++i) latest.push_back("GameData.gd.corrupt." + std::to_string(i));
+  EXPECT_EQ(kept, latest);
 
   ASSERT_TRUE(WriteFileAtomically(path_, Bytes(3)).ok());
-  EXPECT_EQ(fs::file_size(CorruptPathFor(path_)), 10u);
+  EXPECT_EQ(FilesSetAside(path_).size(), static_cast<std::size_t>(kKeptAsideFiles));
+}
+
+// Only regular files are read: a FIFO (which would block an open for ever), a device and a folder
+// are refused at once, and a file beyond the limit is refused before its content is read.
+TEST_F(AtomicFile, OnlyRegularFilesWithinTheLimitAreRead) {
+  const fs::path fifo = dir_ / "fifo.gd";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const char* what;
+    fs::path path;
+    DataFileResult::Kind kind;
+  } cases[] = {
+      {"fifo", fifo, DataFileResult::Kind::NotRegular},
+      {"device", "/dev/zero", DataFileResult::Kind::NotRegular},
+      {"folder", dir_, DataFileResult::Kind::NotRegular},
+      {"missing", dir_ / "none.gd", DataFileResult::Kind::Missing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint8_t> bytes{1};
+    const FileResult read = ReadWholeFile(c.path, bytes);
+    EXPECT_EQ(read.kind, c.kind) << read.error;
+    EXPECT_TRUE(bytes.empty());
+  }
+
+  // A sparse file of 300 MB: refused by its size, not after reading it.
+  const fs::path huge = dir_ / "huge.gd";
+  std::ofstream(huge, std::ios::binary) << "x";
+  fs::resize_file(huge, std::uintmax_t{300} << 20);
+  std::vector<std::uint8_t> bytes;
+  const FileResult read = ReadWholeFile(huge, bytes);
+  EXPECT_EQ(read.kind, DataFileResult::Kind::TooLarge) << read.error;
+  EXPECT_LT(bytes.capacity(), std::size_t{1} << 20);
+
+  const auto atLimit = std::vector<std::uint8_t>(64, 7);
+  ASSERT_TRUE(WriteFileAtomically(path_, atLimit).ok());
+  EXPECT_TRUE(ReadWholeFile(path_, bytes, 64).ok());
+  EXPECT_EQ(bytes, atLimit);
+  EXPECT_EQ(ReadWholeFile(path_, bytes, 63).kind, DataFileResult::Kind::TooLarge);
 }
 
 TEST_F(AtomicFile, FailuresAreReportedAndCreateNothing) {
@@ -114,7 +166,7 @@ TEST_F(AtomicFile, FailuresAreReportedAndCreateNothing) {
   EXPECT_FALSE(ReadWholeFile(path_, bytes).ok());
   EXPECT_TRUE(bytes.empty());
   EXPECT_FALSE(ReadWholeFile(dir_, bytes).ok());
-  EXPECT_FALSE(SetFileAside(path_).ok());
+  EXPECT_FALSE(SetDataFileAside(path_).has_value());
 
   // The target is a folder: the rename fails and the temporary file goes.
   fs::create_directory(path_);

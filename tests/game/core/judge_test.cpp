@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "game/core/check_data.h"
 #include "game/framework/event_dispatcher.h"
+#include "game/framework/file_extend.h"
 #include "tests/game/core/game_fixture.h"
 
 namespace {
@@ -43,7 +44,10 @@ class JudgeTest : public game_testing::GameTest {
     }
     return nullptr;
   }
-  bool SaveFileExists() const { return std::filesystem::exists(dataDir() / "GameData.gd"); }
+  bool SaveFileExists() const {
+    FileExtend::WaitForSaves();
+    return std::filesystem::exists(dataDir() / "GameData.gd");
+  }
 };
 
 TEST_F(JudgeTest, TheStrokeBoxIsMeasuredFromItsOwnPoints) {

@@ -12,6 +12,7 @@
 #include "game/core/level_manager.h"
 #include "game/core/positions_data.h"
 #include "game/framework/event_dispatcher.h"
+#include "game/framework/file_extend.h"
 #include "platform/analytics/analytics_service.h"
 #include "tests/engine/core/engine_fixture.h"
 #include "tests/game/core/scene_driver.h"
@@ -102,6 +103,7 @@ TEST_F(PlayThroughTest, TheFirstLevelIsSolvedSavedAndResumedAtTheNext) {
 
   SceneDriver::Stroke(solution->points);
   EXPECT_EQ(data->CurrentStage()->level, 2);
+  FileExtend::WaitForSaves();
   EXPECT_TRUE(std::filesystem::exists(dataDir() / "GameData.gd"));
   EXPECT_EQ(EventNames(), (std::vector<std::string>{"Level_start", "Level_1_start", "level_pass", "Level_1_complete"}));
   const auto events = AnalyticsService::Instance().events();

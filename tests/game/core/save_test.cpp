@@ -131,9 +131,13 @@ TEST_F(SaveTest, PausesAndQuitSaveResumesDoNot) {
   EXPECT_EQ(saves(), 1u);
   engine::Engine::Pause(true);
   EXPECT_EQ(saves(), 2u);
+  FileExtend::WaitForSaves();
   EXPECT_TRUE(std::filesystem::exists(dataDir() / "GameData.gd"));
+  std::filesystem::remove(dataDir() / "GameData.gd");
   engine::Engine::Quit();
   EXPECT_EQ(saves(), 3u);
+  // Quit returns once the save is on the disk.
+  EXPECT_TRUE(std::filesystem::exists(dataDir() / "GameData.gd"));
   (void)dm;
 }
 

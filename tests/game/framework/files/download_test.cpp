@@ -142,8 +142,9 @@ TEST_F(DownloadTest, FailedTextureDownloadsReportFailWithTheErrorText) {
   }
 }
 
+// The log shows the address shortened, without its query (a signed one would leak).
 TEST_F(DownloadTest, TextureDownloadDeliversTheDecodedImage) {
-  const std::string url = server_.Url("/image.png");
+  const std::string url = server_.Url("/image.png") + "?X-Signature=secret-token";
   LogCapture log;
   TextureOutcome out;
   runner_->StartCoroutine(FileExtend::DOLoadTexture(Record(out), url));
@@ -152,7 +153,9 @@ TEST_F(DownloadTest, TextureDownloadDeliversTheDecodedImage) {
   ASSERT_NE(out.texture, nullptr);
   EXPECT_EQ(out.texture->width(), 3);
   EXPECT_EQ(out.texture->height(), 2);
-  EXPECT_TRUE(log.Contains(LogLevel::Info, "[FileHelper] DOLoadTexture:  " + url));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "[FileHelper] DOLoadTexture:  " + FileExtend::HideUrl(server_.Url("/image.png"))));
+  EXPECT_FALSE(log.Contains("secret-token"));
+  EXPECT_FALSE(log.Contains("http://"));
 }
 
 TEST_F(DownloadTest, SpriteCoversTheWholeTextureFromItsLowerLeftCorner) {
@@ -187,7 +190,7 @@ TEST_F(DownloadTest, ResultMayBeAbsent) {
 }
 
 TEST_F(DownloadTest, StalledBodyTimesOutAfterFiveSecondsOfGameTime) {
-  const std::string url = server_.Url("/stalled");
+  const std::string url = server_.Url("/stalled") + "?X-Signature=secret-token";
   LogCapture log;
   TextureOutcome out;
   Time::SetTimeScale(0);  // the stall clock stands still while the game is frozen
@@ -203,7 +206,8 @@ TEST_F(DownloadTest, StalledBodyTimesOutAfterFiveSecondsOfGameTime) {
   EXPECT_EQ(out.calls, 1);
   EXPECT_EQ(out.status, FileStatus::TimeOut);
   EXPECT_EQ(out.texture, nullptr);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "[FileHelper] DOLoadTexture: " + url + " TimeOut"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "[FileHelper] DOLoadTexture: " + FileExtend::HideUrl(server_.Url("/stalled")) + " TimeOut"));
+  EXPECT_FALSE(log.Contains("secret-token"));
   EXPECT_EQ(engine::WebRequest::runningCount(), 0u);
 }
 

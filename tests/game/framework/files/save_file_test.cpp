@@ -2,8 +2,10 @@
 // trailing bytes, wrong roots, unreadable files kept aside, saves cut off at every byte, deletion
 // and the raw byte writer.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/json/json.h"
 #include "engine/serial/atomic_file.h"
 #include "engine/serial/record.h"
+#include "engine/serial/save_writer.h"
 #include "game/framework/file_extend.h"
 #include "game/framework/game_config.h"
 #include "game/framework/save_data.h"
@@ -72,6 +75,13 @@ std::vector<std::string> FilesIn(const fs::path& folder) {
   return names;
 }
 
+// A save as the game makes it, waited for: the writer thread has logged its outcome on return.
+template <class T>
+void SaveNow(const std::string& name, const T& data) {
+  FileExtend::SaveData(name, data);
+  FileExtend::WaitForSaves();
+}
+
 struct Note {
   std::string title;
   int count = 0;
@@ -87,6 +97,8 @@ std::string Text(const fs::path& path) {
 class SaveFileTest : public engine::testing::EngineTest {
  protected:
   void TearDown() override {
+    engine::serial::SaveWriter::Instance().SetHeld(false);
+    FileExtend::WaitForSaves();
     FileExtend::saveWriteOptions = {};
     EngineTest::TearDown();
   }
@@ -108,12 +120,12 @@ TEST_F(SaveFileTest, MissingFileWarnsOnceAndCreatesNothing) {
 
 TEST_F(SaveFileTest, SaveAndLoadRoundTripWithTheirLogLines) {
   LogCapture log;
-  FileExtend::SaveData("GameData", Items(3, "first"));
+  SaveNow("GameData", Items(3, "first"));
   EXPECT_TRUE(log.Contains(LogLevel::Info, "[SaveData] Done: GameData\n" + SavePath().string()));
   EXPECT_EQ(Contents(SavePath()), Stream(Items(3, "first")));  // the stream and nothing else
 
   log.Clear();
-  FileExtend::SaveData("GameData", Items(2, "second"));
+  SaveNow("GameData", Items(2, "second"));
   const auto lines = log.Lines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].level, LogLevel::Info);
@@ -132,8 +144,8 @@ TEST_F(SaveFileTest, SaveAndLoadRoundTripWithTheirLogLines) {
 }
 
 TEST_F(SaveFileTest, SmallerGraphReplacesALargerOneWhole) {
-  FileExtend::SaveData("GameData", Items(40, "long"));
-  FileExtend::SaveData("GameData", Items(1, "short"));
+  SaveNow("GameData", Items(40, "long"));
+  SaveNow("GameData", Items(1, "short"));
   EXPECT_EQ(Contents(SavePath()), Stream(Items(1, "short")));
   EXPECT_EQ(Ids(*FileExtend::LoadData<SavedItems>("GameData")), (std::vector<std::string>{"short0"}));
 }
@@ -145,7 +157,7 @@ TEST_F(SaveFileTest, BytesAfterTheMessageEndAreIgnored) {
   const auto loaded = FileExtend::LoadData<SavedItems>("GameData");
   ASSERT_TRUE(loaded.has_value());
   EXPECT_EQ(Ids(*loaded), (std::vector<std::string>{"tail0", "tail1"}));
-  EXPECT_FALSE(fs::exists(engine::serial::CorruptPathFor(SavePath())));
+  EXPECT_TRUE(engine::serial::FilesSetAside(SavePath()).empty());
 }
 
 TEST_F(SaveFileTest, UnreadableFilesAreKeptAsideBeforeTheNextSave) {
@@ -162,9 +174,8 @@ TEST_F(SaveFileTest, UnreadableFilesAreKeptAsideBeforeTheNextSave) {
       {"truncated", std::vector<std::uint8_t>(stream.begin(), stream.begin() + static_cast<long>(stream.size() / 2))},
       {"no message end", std::vector<std::uint8_t>(stream.begin(), stream.end() - 1)},
       {"bad header", flipped},
-      {"wrong root", engine::serial::Serialize(GameConfig{}).bytes},
   };
-  const fs::path aside = engine::serial::CorruptPathFor(SavePath());
+  std::vector<fs::path> previous;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteFile(SavePath(), c.bytes);
@@ -172,19 +183,33 @@ TEST_F(SaveFileTest, UnreadableFilesAreKeptAsideBeforeTheNextSave) {
     EXPECT_EQ(FileExtend::LoadData<SavedItems>("GameData"), std::nullopt);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "[LoadData]: Exception: GameData ")) << c.what;
     EXPECT_FALSE(fs::exists(SavePath()));
-    EXPECT_EQ(Contents(aside), c.bytes);
+    const std::vector<fs::path> aside = engine::serial::FilesSetAside(SavePath());
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(Contents(aside.back()), c.bytes);
+    // The one kept before is still there under its own name.
+    if (!previous.empty()) {
+      EXPECT_NE(aside.back(), previous.back());
+      EXPECT_TRUE(fs::exists(previous.back()));
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "kept aside as " + aside.back().string()));
 
-    FileExtend::SaveData("GameData", Items(1, "fresh"));
-    EXPECT_EQ(Contents(aside), c.bytes);  // the fresh save leaves the old file alone
+    SaveNow("GameData", Items(1, "fresh"));
+    EXPECT_EQ(Contents(aside.back()), c.bytes);  // the fresh save leaves the old file alone
     ASSERT_TRUE(FileExtend::LoadData<SavedItems>("GameData").has_value());
+    previous = aside;
   }
+  EXPECT_EQ(engine::serial::FilesSetAside(SavePath()).size(), static_cast<std::size_t>(engine::kKeptAsideFiles));
 }
 
-TEST_F(SaveFileTest, WrongRootNamesTheClassFound) {
-  FileExtend::SaveData("GameData", GameConfig{});
+// Asking for another root type is the caller's mistake: the sound file stays where it is.
+TEST_F(SaveFileTest, WrongRootNamesTheClassFoundAndKeepsTheFile) {
+  SaveNow("GameData", GameConfig{});
   LogCapture log;
   EXPECT_EQ(FileExtend::LoadData<SavedItems>("GameData"), std::nullopt);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "[LoadData]: Exception: GameData the root is a GameConfig"));
+  EXPECT_TRUE(fs::exists(SavePath()));
+  EXPECT_TRUE(engine::serial::FilesSetAside(SavePath()).empty());
+  EXPECT_TRUE(FileExtend::LoadData<GameConfig>("GameData").has_value());
 }
 
 TEST_F(SaveFileTest, SavesCutOffAtAnyByteLeaveTheLastGoodFile) {
@@ -197,31 +222,31 @@ TEST_F(SaveFileTest, SavesCutOffAtAnyByteLeaveTheLastGoodFile) {
   for (bool crash : {false, true}) {
     FileExtend::saveWriteOptions = {.flush = false, .failAfterBytes = size / 2, .crash = crash};
     LogCapture log;
-    FileExtend::SaveData("GameData", after);
+    SaveNow("GameData", after);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "[SaveData] Exception: GameData "));
     EXPECT_FALSE(fs::exists(SavePath()));
   }
 
   FileExtend::saveWriteOptions = {.flush = false, .failAfterBytes = std::nullopt, .crash = false};
-  FileExtend::SaveData("GameData", before);
+  SaveNow("GameData", before);
   for (std::size_t cut = 0; cut < size; ++cut) {
     for (bool crash : {false, true}) {
       FileExtend::saveWriteOptions = {.flush = false, .failAfterBytes = cut, .crash = crash};
-      FileExtend::SaveData("GameData", after);
+      SaveNow("GameData", after);
       FileExtend::saveWriteOptions = {.flush = false, .failAfterBytes = std::nullopt, .crash = false};
       const auto loaded = FileExtend::LoadData<SavedItems>("GameData");
       ASSERT_TRUE(loaded.has_value()) << "cut after " << cut << " bytes, crash " << crash;
       ASSERT_EQ(Ids(*loaded), Ids(before)) << "cut after " << cut;
     }
   }
-  EXPECT_FALSE(fs::exists(engine::serial::CorruptPathFor(SavePath())));
+  EXPECT_TRUE(engine::serial::FilesSetAside(SavePath()).empty());
 
-  FileExtend::SaveData("GameData", after);
+  SaveNow("GameData", after);
   EXPECT_EQ(Ids(*FileExtend::LoadData<SavedItems>("GameData")), Ids(after));
 }
 
 TEST_F(SaveFileTest, DeleteDataTakesThePathAsGiven) {
-  FileExtend::SaveData("GameData", Items(1, "x"));
+  SaveNow("GameData", Items(1, "x"));
   LogCapture log;
   FileExtend::DeleteData("GameData");  // a path relative to the working folder, not the save
   EXPECT_TRUE(fs::exists(SavePath()));
@@ -293,6 +318,86 @@ TEST_F(SaveFileTest, JsonFileIsIndentedAndReplaced) {
 
 TEST_F(SaveFileTest, JsonFileFailureReachesTheCaller) {
   EXPECT_THROW(FileExtend::SaveItemJson(Note{}, (dataDir() / "no-such-folder" / "note.json").string()), std::runtime_error);
+}
+
+}  // namespace
+
+namespace {
+
+// Saves are written by one background writer: a newer save of a name replaces one still waiting,
+// the others keep their order, and the main thread never waits for the disk.
+TEST_F(SaveFileTest, TheWriterKeepsOnlyTheNewestPendingSaveOfAName) {
+  engine::serial::SaveWriter& writer = engine::serial::SaveWriter::Instance();
+  LogCapture log;
+  writer.SetHeld(true);
+  FileExtend::SaveData("GameData", Items(1, "first"));
+  FileExtend::SaveData("Other", Items(2, "other"));
+  FileExtend::SaveData("GameData", Items(3, "third"));
+  EXPECT_EQ(writer.pendingCount(), 2u);
+  EXPECT_FALSE(fs::exists(SavePath()));  // nothing written on the caller's thread
+  writer.SetHeld(false);
+  FileExtend::WaitForSaves();
+
+  EXPECT_EQ(Ids(*FileExtend::LoadData<SavedItems>("GameData")), Ids(Items(3, "third")));
+  EXPECT_EQ(Ids(*FileExtend::LoadData<SavedItems>("Other")), Ids(Items(2, "other")));
+  std::vector<std::string> done;
+  for (const auto& line : log.Lines()) {
+    if (line.text.starts_with("[SaveData] Done: ")) done.push_back(line.text.substr(17, line.text.find_first_of(" \n", 17) - 17));
+  }
+  EXPECT_EQ(done, (std::vector<std::string>{"Other", "GameData"}));
+}
+
+TEST_F(SaveFileTest, AFailedBackgroundWriteIsStillLogged) {
+  fs::create_directories(SavePath() / "inside");  // a folder where the save should go
+  LogCapture log;
+  SaveNow("GameData", Items(1, "x"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "[SaveData] Exception: GameData "));
+  EXPECT_TRUE(fs::is_directory(SavePath()));
+}
+
+// A FIFO, device node or folder at the save's path, or a file far larger than any save, is refused
+// at once with a log line; the load returns nothing and the next save works.
+TEST_F(SaveFileTest, OnlyARegularSaveFileOfASaneSizeIsRead) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    bool movedAside;
+  } cases[] = {
+      {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, true},
+      {"folder", [](const fs::path& p) { fs::create_directories(p); }, false},
+      {"300 MB", [](const fs::path& p) {
+         std::ofstream(p, std::ios::binary) << "x";
+         fs::resize_file(p, std::uintmax_t{300} << 20);
+       }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make(SavePath());
+    LogCapture log;
+    EXPECT_EQ(FileExtend::LoadData<SavedItems>("GameData"), std::nullopt);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "[LoadData]: Exception: GameData "));
+    EXPECT_EQ(fs::exists(SavePath()), !c.movedAside);
+    if (!c.movedAside) {
+      fs::remove_all(SavePath());
+      continue;
+    }
+    SaveNow("GameData", Items(2, "after"));
+    EXPECT_EQ(Ids(*FileExtend::LoadData<SavedItems>("GameData")), Ids(Items(2, "after")));
+    fs::remove(SavePath());
+  }
+}
+
+TEST_F(SaveFileTest, NamesThatLeaveTheDataFolderAreRefused) {
+  for (const char* name : {"/etc/passwd", "../outside.gd", "sub/../../outside.gd", ".."}) {
+    SCOPED_TRACE(name);
+    LogCapture log;
+    EXPECT_EQ(FileExtend::FileNameToPath(name), "");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "refused the file name"));
+  }
+  LogCapture log;
+  SaveNow("../escape", Items(1, "x"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "[SaveData] Exception: ../escape "));
+  EXPECT_FALSE(fs::exists(dataDir().parent_path() / "escape.gd"));
 }
 
 }  // namespace
