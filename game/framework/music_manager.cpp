@@ -52,6 +52,11 @@ void MusicManager::StartNow(AudioSource* source, std::function<void(bool)> onDon
   source->SetLoop(loop);
   source->SetVolume(0);
   source->SetPitch(1);
+  // A clip switched away from earlier had its audio data unloaded: bring it back before it plays.
+  if (const std::shared_ptr<AudioClip>& clip = source->clip(); clip && clip->data().empty() && !clip->file().empty() &&
+                                                                  !clip->LoadAudioData()) {
+    engine::Debug::LogError("[MusicManager] cannot load the audio data of " + clip->name());
+  }
   source->Play();
   WaitAudioPlay(std::move(onDone), time, fadeTime);
 }

@@ -26,6 +26,7 @@ class MusicLoadTest : public engine::testing::EngineTest {
     EngineTest::SetUp();
     MusicManager::SetCurrentClip(nullptr);
     engine::testing::WriteFile(assets / "tracks/theme.wav", engine::testing::WavBytes(1000, 1, 16, 3000));
+    engine::testing::WriteFile(assets / "tracks/other.wav", engine::testing::WavBytes(1000, 1, 16, 2000));
     GameObject* go = GameObject::Create("MusicManager");
     go->SetActive(false);
     source = go->AddComponent<AudioSource>();
@@ -99,6 +100,24 @@ TEST_F(MusicLoadTest, PlayingByFileInstallsTheClipOrStaysSilent) {
   ASSERT_NE(MusicManager::currentClip(), nullptr);
   EXPECT_EQ(source->clip(), MusicManager::currentClip());
   EXPECT_FALSE(source->isPlaying());
+}
+
+// Switching away from a track unloads its audio data; switching back loads it again before it
+// plays (A, B, A), so the third start is not silent.
+TEST_F(MusicLoadTest, ATrackPlayedBeforeHasItsAudioAgainWhenItComesBack) {
+  for (const char* track : {"theme", "other", "theme"}) {
+    SCOPED_TRACE(track);
+    Load(track, true);
+    Seconds(1.0f);
+    ASSERT_NE(MusicManager::currentClip(), nullptr);
+    EXPECT_EQ(MusicManager::currentClip()->name(), track);
+    ASSERT_EQ(source->clip(), MusicManager::currentClip());
+    EXPECT_FALSE(source->clip()->data().empty());
+    EXPECT_TRUE(source->isPlaying());
+  }
+  ASSERT_EQ(loads.size(), 3u);
+  EXPECT_EQ(loads[0].clip, loads[2].clip);  // the same cached clip came back
+  EXPECT_TRUE(loads[1].clip->data().empty()) << "the track switched away from is unloaded";
 }
 
 }  // namespace
