@@ -166,7 +166,7 @@ void UIAnimation::Play(Type type, bool playBack, TweenCallback onStart, TweenCal
          std::move(onHideDone));
 }
 
-void UIAnimation::PlayAs(Direction direction, Type type, bool playBack, TweenCallback onStart, TweenCallback onShowCompleted,
+bool UIAnimation::PlayAs(Direction direction, Type type, bool playBack, TweenCallback onStart, TweenCallback onShowCompleted,
                          TweenCallback onHideDone) {
   try {
     Register();
@@ -184,7 +184,7 @@ void UIAnimation::PlayAs(Direction direction, Type type, bool playBack, TweenCal
         FaceOut(std::move(onHideDone));
         break;
       default:
-        if (type != Type::None) engine::Debug::LogWarning(std::string("[UIAnimaion] ") + ToString(startPos) + " not implemented!");
+        engine::Debug::LogWarning(std::string("[UIAnimaion] ") + ToString(startPos) + " not implemented!");
         if (direction == Direction::Show) ShowAtOnce(std::move(onStart), std::move(onShowCompleted));
         else HideAtOnce(std::move(onHideDone));
         break;
@@ -193,7 +193,9 @@ void UIAnimation::PlayAs(Direction direction, Type type, bool playBack, TweenCal
     if (status != UIAnimStatus::IsHide) SetStatus(UIAnimStatus::IsHide);
     engine::Debug::LogError(std::string("[UIAnimaion] SlideIn: ") + (gameObject() ? "False" : "True") + "  " + name() +
                             " | UIAnimation::Play " + e.what());
+    return false;
   }
+  return true;
 }
 
 void UIAnimation::Register() {
@@ -355,9 +357,26 @@ void UIAnimation::Cascade(Direction direction, TweenCallback onCompleted) {
       if (last) Run(onCompleted);
       continue;
     }
-    TweenCallback done = last ? std::move(onCompleted) : TweenCallback{};
-    if (direction == Direction::Show) child->PlayAs(Direction::Show, child->animationIn, false, TweenCallback{}, std::move(done), TweenCallback{});
-    else child->PlayAs(Direction::Hide, child->animationOut, false, TweenCallback{}, TweenCallback{}, std::move(done));
+    // Runs once, from the child's tween or, when the child cannot play, from here: a child that
+    // fails completes as if it had finished, so the parent's completion still comes.
+    TweenCallback done;
+    if (last && onCompleted) {
+      done = [fired = std::make_shared<bool>(false), then = std::move(onCompleted)] {
+        if (*fired) return;
+        *fired = true;
+        then();
+      };
+    }
+    const bool played = direction == Direction::Show
+                            ? child->PlayAs(Direction::Show, child->animationIn, false, TweenCallback{}, done, TweenCallback{})
+                            : child->PlayAs(Direction::Hide, child->animationOut, false, TweenCallback{}, TweenCallback{}, done);
+    if (played) continue;
+    if (UIAnimation* failed = panels[i].get()) {
+      if (direction == Direction::Show) failed->ShowCompleted(done);
+      else failed->HideCompleted(done);
+    } else {
+      Run(done);
+    }
   }
 }
 

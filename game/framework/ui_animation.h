@@ -124,7 +124,8 @@ class UIAnimation : public engine::Component {
   static void AsShowTween(engine::Tween tween, engine::Handle<UIAnimation> self, float delay, TweenCallback onStart,
                           TweenCallback onCompleted);
   static void AsHideTween(engine::Tween tween, engine::Handle<UIAnimation> self, float delay, TweenCallback onCompleted);
-  void PlayAs(Direction direction, Type type, bool playBack, TweenCallback onStart, TweenCallback onShowCompleted,
+  // False when the play failed (logged, the panel back to hidden, no callback run).
+  bool PlayAs(Direction direction, Type type, bool playBack, TweenCallback onStart, TweenCallback onShowCompleted,
               TweenCallback onHideDone);
   void SlideIn(engine::Vector2 from, TweenCallback onStart, TweenCallback onCompleted);
   void SlideOut(engine::Vector2 to, TweenCallback onCompleted);

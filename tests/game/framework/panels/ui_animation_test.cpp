@@ -84,11 +84,15 @@ TEST_F(UIAnimationTest, ShowAndHideCompleteInOrderForEveryKind) {
   }
 }
 
+// A panel without a tween kind logs that its kind is not implemented, and still shows and hides at once.
 TEST_F(UIAnimationTest, PanelWithoutTweenKindShowsAndHidesWithinTheCall) {
   UIAnimation* panel = MakePanel("instant", canvas, Type::None, Type::None);
+  panel->startPos = MovePosition::TopScreenEdge;
   bool shown = false;
+  LogCapture log;
   panel->Show({}, [&] { shown = true; }, false);
   EXPECT_TRUE(shown);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "[UIAnimaion] TopScreenEdge not implemented!"));
   EXPECT_EQ(panel->Status(), UIAnimStatus::IsShow);
   panel->Hide();
   EXPECT_EQ(panel->Status(), UIAnimStatus::IsHide);
@@ -337,6 +341,36 @@ TEST_F(UIAnimationTest, FailedPlayReturnsToHiddenAndLogs) {
   EXPECT_EQ(panel->Status(), UIAnimStatus::IsHide);
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[UIAnimaion] SlideIn: False  flat | "));
+}
+
+// A child that cannot play completes as if it had finished: its screen parent completes, and the
+// screens after it are not held back.
+TEST_F(UIAnimationTest, AChildThatFailsToPlayStillLetsItsParentComplete) {
+  UIAnimation* parent = MakePanel("screen", canvas);
+  parent->navigation = Nav::Screen;
+  engine::GameObject* flat = engine::GameObject::Create("flat", parent->transform());  // no rect: cannot slide
+  auto* child = flat->AddComponent<UIAnimation>();
+  child->animationIn = Type::SlideIn;
+  child->animationOut = Type::SlideOut;
+  Engine::Step(kFrame);
+  int shown = 0, hidden = 0;
+  LogCapture log;
+  parent->Show({}, [&] { ++shown; }, false);
+  RunUntil(parent, UIAnimStatus::IsShow);
+  EXPECT_EQ(parent->Status(), UIAnimStatus::IsShow);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(child->Status(), UIAnimStatus::IsShow);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[UIAnimaion] SlideIn: False  flat | "));
+
+  parent->Hide([&] { ++hidden; });
+  RunUntil(parent, UIAnimStatus::IsHide);
+  EXPECT_EQ(hidden, 1);
+
+  UIAnimation* next = MakePanel("next", canvas);
+  next->navigation = Nav::Screen;
+  next->Show();
+  RunUntil(next, UIAnimStatus::IsShow);
+  EXPECT_EQ(next->Status(), UIAnimStatus::IsShow) << "a later screen is not blocked";
 }
 
 TEST_F(UIAnimationTest, WithoutAUIRootShowAndHideDoNothing) {
