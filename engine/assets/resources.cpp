@@ -239,6 +239,7 @@ void Resources::Defer(std::function<void()> completion) {
 }
 
 void Resources::UnloadUnusedAssets() {
+  Prefabs::UnloadUnused();  // first: their objects hold sprites, textures and clips
   Cache& c = C();
   DropUnused(c.sprites);  // before textures: sprites hold theirs
   DropUnused(c.textures);

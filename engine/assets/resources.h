@@ -60,8 +60,10 @@ class Resources {
   template <class T>
   static std::shared_ptr<ResourceRequest<T>> LoadAsync(std::string_view path);
 
-  // Drops cached sprites, textures, clips and text assets that nothing else holds. Loaded prefabs
-  // stay: code refers to them through handles, which would turn null.
+  // Destroys the loaded prefabs that nothing uses (no field of a live scene object, nor of a prefab
+  // in use, refers to them or into them), then drops cached sprites, textures, clips and text
+  // assets that nothing else holds. A handle kept outside any field to a released prefab reads
+  // null; loading the path again brings a new copy.
   static void UnloadUnusedAssets();
 
   // The typed loaders behind Load.

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -224,6 +225,102 @@ GameObject* Prefabs::Load(std::string_view path) {
 void Prefabs::UnloadAll() {
   for (auto& [path, id] : Cache().byPath) World::DestroyNow(Object::Find(id));
   Cache().byPath.clear();
+}
+
+namespace {
+
+// The root of the tree an object or component belongs to.
+GameObject* RootOf(Object* object) {
+  GameObject* go = dynamic_cast<GameObject*>(object);
+  if (!go) {
+    if (auto* c = dynamic_cast<Component*>(object)) go = c->gameObject();
+  }
+  if (!go) return nullptr;
+  Transform* t = go->transform();
+  while (t && t->parent()) t = t->parent();
+  return t ? t->gameObject() : go;
+}
+
+// Every reference in the saved fields of one component: prefabs by path, other objects by id.
+void CollectRefs(const Json& node, std::vector<std::string>& paths, std::vector<ObjectId>& ids) {
+  if (node.is_object()) {
+    if (auto it = node.find("prefab"); it != node.end() && it->is_string() && node.size() == 1) {
+      paths.push_back(it->get<std::string>());
+      return;
+    }
+    if (auto it = node.find("ext"); it != node.end() && it->is_array() && it->size() == 2 && node.size() == 1) {
+      ids.push_back(ObjectId{(*it)[0].get<uint32_t>(), (*it)[1].get<uint32_t>()});
+      return;
+    }
+    for (const auto& [key, value] : node.items()) CollectRefs(value, paths, ids);
+  } else if (node.is_array()) {
+    for (const auto& value : node) CollectRefs(value, paths, ids);
+  }
+}
+
+void AddTree(GameObject* root, std::vector<GameObject*>& out) {
+  out.push_back(root);
+  for (Transform* child : root->transform()->children()) AddTree(child->gameObject(), out);
+}
+
+}  // namespace
+
+size_t Prefabs::loadedCount() { return Cache().byPath.size(); }
+
+size_t Prefabs::UnloadUnused() {
+  auto& cache = Cache().byPath;
+  if (cache.empty()) return 0;
+  std::map<ObjectId, std::string, bool (*)(const ObjectId&, const ObjectId&)> byRoot{
+      [](const ObjectId& a, const ObjectId& b) { return a.index != b.index ? a.index < b.index : a.generation < b.generation; }};
+  for (const auto& [path, id] : cache) byRoot.emplace(id, path);
+
+  std::vector<GameObject*> toScan;
+  for (GameObject* go : World::objects()) {
+    if (go && !go->isAsset() && !go->destroying()) toScan.push_back(go);
+  }
+  std::set<std::string> held;
+  auto hold = [&](const std::string& path) {
+    auto it = cache.find(path);
+    if (it == cache.end() || !held.insert(path).second) return;
+    if (auto* root = dynamic_cast<GameObject*>(Object::Find(it->second))) AddTree(root, toScan);
+  };
+  std::vector<std::string> paths;
+  std::vector<ObjectId> ids;
+  for (size_t i = 0; i < toScan.size(); ++i) {
+    for (const auto& component : toScan[i]->components()) {
+      if (component->isDestroying()) continue;
+      Json node = Json::object();
+      RefContext refs;
+      FieldVisitor visitor(FieldVisitor::Mode::Save, node, refs);
+      try {
+        component->VisitFields(visitor);
+      } catch (const std::exception& e) {
+        // What this component refers to cannot be told: keep every prefab.
+        Debug::LogWarning("[Assets] prefabs kept: the fields of " + toScan[i]->name() + " cannot be read: " + e.what());
+        return 0;
+      }
+      paths.clear();
+      ids.clear();
+      CollectRefs(node, paths, ids);
+      for (const std::string& path : paths) hold(path);
+      for (ObjectId id : ids) {
+        GameObject* root = RootOf(Object::Find(id));
+        if (!root || !root->isAsset()) continue;
+        if (auto it = byRoot.find(root->id()); it != byRoot.end()) hold(it->second);
+      }
+    }
+  }
+  size_t released = 0;
+  for (auto it = cache.begin(); it != cache.end();) {
+    if (held.count(it->first)) {
+      ++it;
+      continue;
+    }
+    if (Object* root = Object::Find(it->second)) World::DestroyNow(root);
+    it = cache.erase(it);
+    ++released;
+  }
+  return released;
 }
 
 GameObject* Prefabs::Build(const Json& object, Transform* parent, std::string_view fileName, bool asset) {

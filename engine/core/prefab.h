@@ -38,6 +38,11 @@ class Prefabs {
   static GameObject* Load(std::string_view path);
   // Drops cached prefabs (Resources.UnloadUnusedAssets); prefabs in use by live fields are reloaded on demand.
   static void UnloadAll();
+  // Destroys the cached prefabs that nothing uses: no field of a live scene object (nor of a prefab
+  // in use) refers to the prefab or to anything inside it. Returns how many were released.
+  static size_t UnloadUnused();
+  // How many prefabs are loaded.
+  static size_t loadedCount();
 
   // Builds every object of a scene file into the active scene; false (after a log line) when bad.
   static bool BuildScene(const Json& file, std::string_view fileName);

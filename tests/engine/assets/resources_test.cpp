@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/physics2d/physics2d.h"
 #include "engine/render2d/line_renderer.h"
@@ -20,6 +21,18 @@ namespace engine {
 namespace {
 
 using testing::EngineTest;
+
+// A scene component that refers to a template, as a level cache does.
+class TemplateHolder : public Component {
+ public:
+  Handle<GameObject> held;
+  std::vector<Handle<Component>> parts;
+  void VisitFields(FieldVisitor& v) override {
+    v("held", held);
+    v("parts", parts);
+  }
+};
+ENGINE_COMPONENT(TemplateHolder);
 
 class ResourcesTest : public EngineTest {
  protected:
@@ -154,16 +167,63 @@ TEST_F(ResourcesTest, UnloadingDropsOnlyWhatNothingHolds) {
   auto kept = Resources::Load<Sprite>("Art/hero");
   std::weak_ptr<AudioClip> dropped = Resources::Load<AudioClip>("Sounds/Victory");
   std::weak_ptr<Texture2D> keptTexture = Resources::Load<Texture2D>("Art/hero");
-  GameObject* prefab = Resources::Load<GameObject>("Level/Level_1");
   EXPECT_FALSE(dropped.expired());
   Resources::UnloadUnusedAssets();
   EXPECT_TRUE(dropped.expired());
   EXPECT_FALSE(keptTexture.expired());  // the sprite holds it
   EXPECT_EQ(Resources::Load<Sprite>("Art/hero"), kept);
-  EXPECT_EQ(Resources::Load<GameObject>("Level/Level_1"), prefab);
   auto again = Resources::Load<AudioClip>("Sounds/Victory");
   ASSERT_NE(again, nullptr);
   EXPECT_FLOAT_EQ(again->length(), 1.0f);
+}
+
+// A prefab that no field of the scene refers to (directly, through a component inside it, or
+// through another prefab in use) is released with its objects, colliders and textures; the
+// others stay as they are.
+TEST_F(ResourcesTest, UnusedPrefabsAreReleasedWithTheirObjectsCollidersAndTextures) {
+  testing::WriteImage(*assets / "Art/moon.png", 16, 16, [](int, int) { return Color::white(); });
+  testing::WriteText(*assets / "Level/Level_2.json", R"({
+      "name": "Level_2",
+      "components": [{"type": "SpriteRenderer", "sprite": "Art/moon"}],
+      "children": [{"name": "Wall", "components": [{"type": "BoxCollider2D", "isTrigger": true, "size": [2, 2]}]}]})");
+  testing::WriteText(*assets / "Level/Level_3.json", R"({"name": "Level_3", "children": [{"name": "Hint"}]})");
+  testing::WriteText(*assets / "Parts/Star.json", R"({"name": "Star"})");
+  testing::WriteText(*assets / "Level/Level_4.json", R"({
+      "name": "Level_4", "components": [{"type": "TemplateHolder", "held": {"prefab": "Parts/Star"}}]})");
+
+  GameObject* scene = GameObject::Create("LevelManager");
+  auto* holder = scene->AddComponent<TemplateHolder>();
+  const size_t baseline = Object::LiveCount();
+  Handle<GameObject> one = Resources::Load<GameObject>("Level/Level_1");
+  Handle<GameObject> two = Resources::Load<GameObject>("Level/Level_2");
+  Handle<GameObject> three = Resources::Load<GameObject>("Level/Level_3");
+  Handle<GameObject> four = Resources::Load<GameObject>("Level/Level_4");
+  Handle<GameObject> star = Resources::Load<GameObject>("Parts/Star");
+  ASSERT_TRUE(one && two && three && four && star);
+  std::weak_ptr<Texture2D> moon = Resources::Load<Texture2D>("Art/moon");
+  GameObject* played = Object::Instantiate(two.get());  // a copy in the scene holds nothing
+  holder->held = one.get();
+  holder->parts = {three->transform()->GetChild(0)->gameObject()->transform(), four->GetComponent<TemplateHolder>()};
+
+  Resources::UnloadUnusedAssets();
+  EXPECT_TRUE(one && three && four && star) << "held by a field, into the tree, or by a prefab in use";
+  EXPECT_FALSE(two);
+  EXPECT_FALSE(moon.expired()) << "the copy in the scene still shows it";
+  EXPECT_EQ(Physics2D::OverlapPointAll({0, 0}).size(), 1u) << "the copy's collider only";
+
+  Object::DestroyImmediate(played);
+  holder->held = nullptr;
+  holder->parts.clear();
+  Resources::UnloadUnusedAssets();
+  EXPECT_FALSE(one || three || four || star);
+  EXPECT_TRUE(moon.expired());
+  EXPECT_EQ(Object::LiveCount(), baseline);
+  EXPECT_EQ(Prefabs::loadedCount(), 0u);
+
+  // Loading a released path again brings a fresh copy.
+  GameObject* again = Resources::Load<GameObject>("Level/Level_2");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->name(), "Level_2");
 }
 
 TEST_F(ResourcesTest, UnloadedClipDataComesBackFromItsFile) {

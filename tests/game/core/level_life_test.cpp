@@ -5,6 +5,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/prefab.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/physics2d/rigidbody2d.h"
 #include "game/core/positions_data.h"
@@ -110,6 +112,32 @@ TEST_F(LevelLifeTest, ElevenCachedTemplatesEmptyTheCacheTenDoNot) {
   EXPECT_TRUE(levels->listLevel.empty());
   ASSERT_TRUE(Playing());
   EXPECT_EQ(Playing()->gameObject()->name(), "Level_11");
+}
+
+// Templates stay loaded while the cache holds them; once it lets them go and nothing else uses
+// them, they are released with their objects, so twelve levels cost what one does.
+TEST_F(LevelLifeTest, TemplatesTheCacheNoLongerHoldsAreReleased) {
+  WriteLevels(12);
+  BuildWorld(12);
+  StartGame();
+  Seconds(3.1f);
+  const size_t prefabsAfterOne = engine::Prefabs::loadedCount();
+  const size_t objectsAfterOne = engine::Object::LiveCount();
+  for (int level = 2; level <= 10; ++level) Play(level);
+  Seconds(3.1f);
+  ASSERT_EQ(levels->listLevel.size(), 10u);
+  EXPECT_EQ(engine::Prefabs::loadedCount(), prefabsAfterOne + 9) << "what the cache holds stays";
+  for (const auto& cached : levels->listLevel) EXPECT_TRUE(cached);
+
+  Play(11);
+  Seconds(3.1f);  // eleven cached: the cache is emptied
+  Play(12);
+  Seconds(3.1f);
+  ASSERT_EQ(levels->listLevel.size(), 1u);
+  EXPECT_EQ(engine::Prefabs::loadedCount(), prefabsAfterOne);
+  EXPECT_EQ(engine::Object::LiveCount(), objectsAfterOne);
+  ASSERT_TRUE(Playing());
+  EXPECT_EQ(Playing()->gameObject()->name(), "Level_12");
 }
 
 TEST_F(LevelLifeTest, TheFirstPlaysOfLevelsOneAndTwoStartTheirTutorials) {
