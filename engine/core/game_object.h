@@ -2,6 +2,7 @@
 // Scene objects: a name, tag, layer, active flag, a transform and components. Objects live in the
 // world, each in a scene; the world owns them and deletes them when they are destroyed.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,7 +30,13 @@ class GameObject : public Object {
   Transform* transform() const { return transform_; }
   void SetName(std::string name) override { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag) {
+    if (tag_ == tag) return;
+    tag_ = std::move(tag);
+    ++tagChanges_;
+  }
+  // Grows at every change of any object's tag (for caches of objects found by tag).
+  static std::uint64_t tagChanges() { return tagChanges_; }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
@@ -127,6 +134,7 @@ class GameObject : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   Transform* transform_ = nullptr;
   std::string tag_ = "Untagged";
+  static inline std::uint64_t tagChanges_ = 0;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;

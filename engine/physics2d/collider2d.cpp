@@ -1,6 +1,7 @@
 #include "engine/physics2d/collider2d.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/fields.h"
@@ -18,7 +19,7 @@ ENGINE_COMPONENT(PolygonCollider2D);
 
 void Rigidbody2D::VisitFields(FieldVisitor& v) { v("bodyType", bodyType_); }
 
-Collider2D::Collider2D() { physics2d_detail::Register(id()); }
+Collider2D::Collider2D() { physics2d_detail::Register(this); }
 
 Collider2D::~Collider2D() { physics2d_detail::Unregister(id()); }
 
@@ -39,6 +40,14 @@ Shape2D BoxCollider2D::WorldShape() const {
     corners.push_back(m.Apply(Vector3(offset_ + c)));
   }
   return Shape2D::Polygon(std::move(corners));
+}
+
+bool BoxCollider2D::OverlapPoint(Vector2 point) const {
+  const Affine2D m = transform()->localToWorld();
+  const Vector2 h = size_ * 0.5f;
+  const std::array<Vector2, 4> corners{m.Apply(Vector3(offset_ + Vector2{-h.x, -h.y})), m.Apply(Vector3(offset_ + Vector2{h.x, -h.y})),
+                                       m.Apply(Vector3(offset_ + Vector2{h.x, h.y})), m.Apply(Vector3(offset_ + Vector2{-h.x, h.y}))};
+  return Shape2D::PolygonContains(corners, point);
 }
 
 void BoxCollider2D::VisitFields(FieldVisitor& v) {
@@ -63,6 +72,15 @@ Shape2D PolygonCollider2D::WorldShape() const {
   world.reserve(points_.size());
   for (Vector2 p : points_) world.push_back(m.Apply(Vector3(offset_ + p)));
   return Shape2D::Polygon(std::move(world));
+}
+
+bool PolygonCollider2D::OverlapPoint(Vector2 point) const {
+  // One buffer per thread, reused: the query makes no allocation once it has grown.
+  thread_local std::vector<Vector2> world;
+  const Affine2D m = transform()->localToWorld();
+  world.clear();
+  for (Vector2 p : points_) world.push_back(m.Apply(Vector3(offset_ + p)));
+  return Shape2D::PolygonContains(world, point);
 }
 
 void PolygonCollider2D::VisitFields(FieldVisitor& v) {

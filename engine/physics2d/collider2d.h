@@ -27,7 +27,8 @@ class Collider2D : public Component {
 
   // The collider's area in world space, where its transform puts it now.
   virtual Shape2D WorldShape() const = 0;
-  bool OverlapPoint(Vector2 point) const { return WorldShape().Contains(point); }
+  // WorldShape().Contains(point), without making the shape.
+  virtual bool OverlapPoint(Vector2 point) const { return WorldShape().Contains(point); }
 
   void OnDisable() override;
   void VisitFields(FieldVisitor& v) override;
@@ -42,6 +43,7 @@ class BoxCollider2D : public Collider2D {
   Vector2 size() const { return size_; }
   void SetSize(Vector2 size) { size_ = size; }
   Shape2D WorldShape() const override;
+  bool OverlapPoint(Vector2 point) const override;
   void VisitFields(FieldVisitor& v) override;
 
  private:
@@ -66,6 +68,7 @@ class PolygonCollider2D : public Collider2D {
   const std::vector<Vector2>& points() const { return points_; }
   void SetPoints(std::vector<Vector2> points) { points_ = std::move(points); }
   Shape2D WorldShape() const override;
+  bool OverlapPoint(Vector2 point) const override;
   void VisitFields(FieldVisitor& v) override;
 
  private:

@@ -18,8 +18,13 @@ struct Contact {
   bool operator==(const Contact&) const = default;
 };
 
+struct Listed {
+  ObjectId id;
+  Collider2D* collider;  // valid while listed: a collider leaves the list when it is destroyed
+};
+
 struct State {
-  std::vector<ObjectId> colliders;  // creation order
+  std::vector<Listed> colliders;  // creation order
   std::vector<Contact> contacts;
   bool hooked = false;
 };
@@ -34,20 +39,18 @@ Collider2D* FindCollider(ObjectId id) { return dynamic_cast<Collider2D*>(Object:
 
 bool Counts(const Collider2D* c) { return c && c->isActiveAndEnabled() && !c->isDestroying(); }
 
+// True when x comes before y by the overlap rule: nearer the camera, then created later.
+bool Before(float zx, size_t ix, float zy, size_t iy) { return zx != zy ? zx < zy : ix > iy; }
+
 // Live colliders that count, ordered by the overlap rule: nearest the camera first, then newest.
 std::vector<Collider2D*> QueryOrder() {
-  std::vector<std::pair<Collider2D*, size_t>> found;
-  const auto& ids = S().colliders;
-  for (size_t i = 0; i < ids.size(); ++i) {
-    if (auto* c = FindCollider(ids[i]); Counts(c)) found.emplace_back(c, i);
-  }
   std::vector<std::pair<float, std::pair<Collider2D*, size_t>>> keyed;
-  keyed.reserve(found.size());
-  for (auto& f : found) keyed.push_back({f.first->transform()->position().z, f});
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) {
-    if (x.first != y.first) return x.first < y.first;
-    return x.second.second > y.second.second;
-  });
+  const auto& listed = S().colliders;
+  for (size_t i = 0; i < listed.size(); ++i) {
+    if (Collider2D* c = listed[i].collider; Counts(c)) keyed.push_back({c->transform()->position().z, {c, i}});
+  }
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& x, const auto& y) { return Before(x.first, x.second.second, y.first, y.second.second); });
   std::vector<Collider2D*> out;
   out.reserve(keyed.size());
   for (auto& k : keyed) out.push_back(k.second.first);
@@ -95,9 +98,9 @@ bool CanPair(Collider2D* x, Collider2D* y) {
 
 namespace physics2d_detail {
 
-void Register(ObjectId id) {
+void Register(Collider2D* collider) {
   auto& s = S();
-  s.colliders.push_back(id);
+  s.colliders.push_back({collider->id(), collider});
   if (!s.hooked) {
     s.hooked = true;
     Engine::AddFrameHook(FramePhase::FixedUpdate, [] { Physics2D::UpdateContacts(); });
@@ -107,7 +110,7 @@ void Register(ObjectId id) {
 
 void Unregister(ObjectId id) {
   auto& c = S().colliders;
-  c.erase(std::remove(c.begin(), c.end(), id), c.end());
+  std::erase_if(c, [&](const Listed& l) { return l.id == id; });
   auto& k = S().contacts;
   k.erase(std::remove_if(k.begin(), k.end(), [&](const Contact& x) { return x.a == id || x.b == id; }), k.end());
 }
@@ -131,10 +134,22 @@ void EndContacts(ObjectId id) {
 Transform* RaycastHit2D::transform() const { return collider ? collider->transform() : nullptr; }
 
 Collider2D* Physics2D::OverlapPoint(Vector2 point) {
-  for (Collider2D* c : QueryOrder()) {
-    if (c->OverlapPoint(point)) return c;
+  // One pass over the list, keeping the best match: no sorting, no lookups, no allocation.
+  const auto& listed = S().colliders;
+  Collider2D* best = nullptr;
+  float bestZ = 0;
+  size_t bestIndex = 0;
+  for (size_t i = 0; i < listed.size(); ++i) {
+    Collider2D* c = listed[i].collider;
+    if (!Counts(c)) continue;
+    const float z = c->transform()->position().z;
+    if (best && !Before(z, i, bestZ, bestIndex)) continue;
+    if (!c->OverlapPoint(point)) continue;
+    best = c;
+    bestZ = z;
+    bestIndex = i;
   }
-  return nullptr;
+  return best;
 }
 
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point) {
@@ -178,8 +193,8 @@ void Physics2D::UpdateContacts() {
     Shape2D shape;
   };
   std::vector<Entry> live;
-  for (ObjectId id : s.colliders) {
-    if (auto* c = FindCollider(id); Counts(c)) live.push_back({c, c->WorldShape()});
+  for (const Listed& l : s.colliders) {
+    if (Counts(l.collider)) live.push_back({l.collider, l.collider->WorldShape()});
   }
   std::vector<Contact> now;
   for (size_t i = 0; i < live.size(); ++i) {

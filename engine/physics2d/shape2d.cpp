@@ -101,11 +101,18 @@ bool Shape2D::Contains(Vector2 p) const {
   if (kind == Kind::Circle) return (p - center).magnitude() <= radius + kEpsilon;
   if (points.size() < 3) return false;
   if (p.x < boundsMin.x - kEpsilon || p.x > boundsMax.x + kEpsilon || p.y < boundsMin.y - kEpsilon || p.y > boundsMax.y + kEpsilon) return false;
+  return PolygonContains(points, p);
+}
+
+bool Shape2D::PolygonContains(std::span<const Vector2> pts, Vector2 p) {
+  if (pts.size() < 3) return false;
   bool onEdge = false, inside = false;
-  ForEachEdge(points, [&](Vector2 a, Vector2 b) {
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    const Vector2 a = pts[i];
+    const Vector2 b = pts[(i + 1) % pts.size()];
     if (DistanceToSegment(p, a, b) <= kEpsilon) onEdge = true;
     if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-  });
+  }
   return onEdge || inside;
 }
 

@@ -3,6 +3,7 @@
 // geometry the queries need: containment, overlap and the first hit along a segment.
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -22,6 +23,8 @@ struct Shape2D {
 
   // Points on the outline count as inside.
   bool Contains(Vector2 p) const;
+  // The same test for a closed polygon given by its points, without making a shape.
+  static bool PolygonContains(std::span<const Vector2> points, Vector2 p);
   // Shapes that share any point overlap.
   bool Overlaps(const Shape2D& other) const;
   // The fraction (0..1) of the segment from `from` to `to` where it first meets the shape; 0 when

@@ -12,12 +12,51 @@ namespace engine {
 
 ENGINE_COMPONENT(Camera);
 
-Camera* Camera::main() {
-  for (Camera* camera : Object::FindObjectsOfType<Camera>()) {
-    if (camera->enabled() && camera->CompareTag("MainCamera")) return camera;
-  }
-  return nullptr;
+namespace {
+
+struct Cameras {
+  std::vector<Camera*> enabled;  // in the order they were enabled; each leaves at OnDisable or destruction
+  Camera* main = nullptr;
+  bool known = false;
+  std::uint64_t tagChanges = 0;
+};
+
+Cameras& C() {
+  static Cameras cameras;
+  return cameras;
 }
+
+void Forget(Camera* camera) {
+  Cameras& c = C();
+  std::erase(c.enabled, camera);
+  c.known = false;
+}
+
+}  // namespace
+
+Camera* Camera::main() {
+  Cameras& c = C();
+  if (c.known && c.tagChanges == GameObject::tagChanges()) return c.main;
+  c.main = nullptr;
+  for (Camera* camera : c.enabled) {
+    if (camera->CompareTag("MainCamera")) {
+      c.main = camera;
+      break;
+    }
+  }
+  c.known = true;
+  c.tagChanges = GameObject::tagChanges();
+  return c.main;
+}
+
+void Camera::OnEnable() {
+  Forget(this);
+  C().enabled.push_back(this);
+}
+
+void Camera::OnDisable() { Forget(this); }
+
+Camera::~Camera() { Forget(this); }
 
 int Camera::pixelWidth() const { return Screen::width(); }
 int Camera::pixelHeight() const { return Screen::height(); }

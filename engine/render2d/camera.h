@@ -10,8 +10,14 @@ namespace engine {
 
 class Camera : public Component {
  public:
-  // The first enabled camera on an active object tagged "MainCamera", or nullptr.
+  // The first enabled camera on an active object tagged "MainCamera" (in the order they were
+  // enabled), or nullptr. Kept known: found again only after a camera is enabled, disabled or
+  // destroyed, or a tag changes.
   static Camera* main();
+
+  void OnEnable() override;
+  void OnDisable() override;
+  ~Camera() override;
 
   float orthographicSize() const { return orthographicSize_; }
   void SetOrthographicSize(float size) { orthographicSize_ = size; }
