@@ -1,10 +1,11 @@
 // The game scene headless, on a temporary data folder.
 // - Drawing: one frame of the whole scene while a stroke is being drawn. Target: at most 100 us.
+//   Drawing after 12 levels: the same after twelve different levels were played; within 10% of it.
 // - Start: from the scene load to the first frame that accepts a stroke, the remote configuration
 //   answering at once and the prescribed 4 s wait taken as one frame. Target: under 200 ms.
-// - Every level: 100 level changes over all levels with each level's solution drawn; peak memory
-//   under 64 MB, and the live objects, tweens and resident memory the same after the 20th and
-//   the 100th change.
+// - Every level: 100 level changes over all levels with each level's solution drawn; resident and
+//   peak memory under 64 MB, and the live objects, tweens and resident memory the same after the
+//   first round of levels and the 100th change.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -86,10 +87,31 @@ double PeakMegabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void BM_FrameWhileDrawing(benchmark::State& state) {
+// Plays levels 2..n+1 of the active set as the level list would, each with the template cache check after it.
+void PlayLevels(int count) {
+  DataManager* data = DataManager::Instance();
+  StagesAsset* set = data->StagesAsset();
+  for (int i = 1; i <= count; ++i) {
+    data->SetCurrentStage(set->list[static_cast<size_t>(i) % set->list.size()]);
+    EventDispatcher::Instance()->PostEvent(EventID::InitLevel);
+    SceneDriver::Pump(2);
+    SceneDriver::Seconds(3.1f);
+  }
+}
+
+// Frames with a stroke in progress, after `levelsBefore` other levels were played.
+void FramesWhileDrawing(benchmark::State& state, int levelsBefore) {
   Session session;
   Session::Reset();
   StartToFirstLevel();
+  if (levelsBefore > 0) {
+    PlayLevels(levelsBefore);
+    // Back to the first level, so both cases draw on the same one.
+    DataManager* data = DataManager::Instance();
+    data->SetCurrentStage(data->StagesAsset()->list[0]);
+    EventDispatcher::Instance()->PostEvent(EventID::InitLevel);
+    SceneDriver::Pump(2);
+  }
   const engine::Vector2 centre = SceneDriver::ScreenOf({0, 0});
   int frame = 0;
   for (auto _ : state) {
@@ -106,8 +128,14 @@ void BM_FrameWhileDrawing(benchmark::State& state) {
     engine::Engine::Step(SceneDriver::kFrame);
     ++frame;
   }
+  state.counters["live_objects"] = static_cast<double>(engine::Object::LiveCount());
 }
+
+void BM_FrameWhileDrawing(benchmark::State& state) { FramesWhileDrawing(state, 0); }
 BENCHMARK(BM_FrameWhileDrawing)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWhileDrawingAfter12Levels(benchmark::State& state) { FramesWhileDrawing(state, 12); }
+BENCHMARK(BM_FrameWhileDrawingAfter12Levels)->Unit(benchmark::kMicrosecond);
 
 void BM_SceneStartToFirstStroke(benchmark::State& state) {
   Session session;
@@ -135,7 +163,9 @@ void BM_PlayEveryLevel(benchmark::State& state) {
     Session::Reset();
     StartToFirstLevel();
     DataManager* data = DataManager::Instance();
-    double residentAt20 = 0, objectsAt20 = 0, tweensAt20 = 0;
+    // The first round: every level of the set played once.
+    const int firstRound = static_cast<int>(data->StagesAsset()->list.size());
+    double residentAtRound = 0, objectsAtRound = 0, tweensAtRound = 0;
     for (int change = 1; change <= 100; ++change) {
       StagesAsset* set = data->StagesAsset();
       const auto& stage = set->list[static_cast<size_t>(change) % set->list.size()];
@@ -149,16 +179,18 @@ void BM_PlayEveryLevel(benchmark::State& state) {
         }
       }
       SceneDriver::Seconds(3.1f);  // the template cache check after each start
-      if (change == 20) {
-        residentAt20 = ResidentMegabytes();
-        objectsAt20 = static_cast<double>(engine::Object::LiveCount());
-        tweensAt20 = engine::Tween::ActiveCount();
+      if (change == firstRound) {
+        residentAtRound = ResidentMegabytes();
+        objectsAtRound = static_cast<double>(engine::Object::LiveCount());
+        tweensAtRound = engine::Tween::ActiveCount();
       }
     }
     state.counters["peak_MB"] = PeakMegabytes();
-    state.counters["resident_growth_MB_20_to_100"] = ResidentMegabytes() - residentAt20;
-    state.counters["objects_growth_20_to_100"] = static_cast<double>(engine::Object::LiveCount()) - objectsAt20;
-    state.counters["tweens_growth_20_to_100"] = engine::Tween::ActiveCount() - tweensAt20;
+    state.counters["resident_MB_at_100"] = ResidentMegabytes();
+    state.counters["live_objects_at_100"] = static_cast<double>(engine::Object::LiveCount());
+    state.counters["resident_growth_MB_round_to_100"] = ResidentMegabytes() - residentAtRound;
+    state.counters["objects_growth_round_to_100"] = static_cast<double>(engine::Object::LiveCount()) - objectsAtRound;
+    state.counters["tweens_growth_round_to_100"] = engine::Tween::ActiveCount() - tweensAtRound;
   }
 }
 BENCHMARK(BM_PlayEveryLevel)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,5 +1,9 @@
-// A saved game of 500 stages: serialising and replacing the file against a plain write of the
-// same bytes, and loading it back. No flush to the device in either.
+// A saved game of 500 stages.
+// - Game save: the game's own save (FileExtend::SaveData, with its flush to the device), as the
+//   main thread pays for it: serialising, then handing the bytes to the background writer, which
+//   writes, flushes and renames. Target: at most 1.5 times the serialisation alone.
+// - Game save, waited for: the same until the file is on the disk (the writer's whole cost).
+// - Plain write of the same bytes, serialisation alone, and loading the file back, for scale.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -7,9 +11,12 @@
 
 #include <filesystem>
 
+#include "engine/core/application.h"
+#include "engine/core/log.h"
 #include "engine/serial/atomic_file.h"
 #include "engine/serial/record.h"
 #include "game/core/game_data.h"
+#include "game/framework/file_extend.h"
 
 namespace {
 
@@ -42,21 +49,39 @@ struct Folder {
   fs::path path;
 };
 
-void BM_SaveGame500(benchmark::State& state) {
-  Folder folder;
-  const fs::path file = folder.path / "GameData.gd";
-  const GameData game = FiveHundredStages();
-  engine::serial::AtomicWriteOptions options;
-  options.flush = false;
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    engine::serial::WriteResult written = engine::serial::Serialize(game);
-    bytes = written.bytes.size();
-    if (!engine::serial::WriteFileAtomically(file, written.bytes, options).ok()) state.SkipWithError("save failed");
+// The data folder of a bench run, with a quiet log.
+struct GameFolder {
+  GameFolder() {
+    previous = engine::Debug::SetSink([](engine::LogLevel, std::string_view) {});
+    engine::Application::SetPersistentDataPath(folder.path);
+    FileExtend::saveWriteOptions = {};  // the game's own: flushed
   }
-  state.counters["bytes"] = static_cast<double>(bytes);
+  ~GameFolder() {
+    FileExtend::WaitForSaves();
+    engine::Debug::SetSink(previous);
+  }
+  Folder folder;
+  engine::Debug::Sink previous;
+};
+
+void BM_GameSave500(benchmark::State& state) {
+  GameFolder game;
+  const GameData data = FiveHundredStages();
+  for (auto _ : state) FileExtend::SaveData("GameData", data);
+  FileExtend::WaitForSaves();
+  if (!FileExtend::LoadData<GameData>("GameData")) state.SkipWithError("save failed");
 }
-BENCHMARK(BM_SaveGame500);
+BENCHMARK(BM_GameSave500)->Unit(benchmark::kMicrosecond);
+
+void BM_GameSaveWaitedFor500(benchmark::State& state) {
+  GameFolder game;
+  const GameData data = FiveHundredStages();
+  for (auto _ : state) {
+    FileExtend::SaveData("GameData", data);
+    FileExtend::WaitForSaves();
+  }
+}
+BENCHMARK(BM_GameSaveWaitedFor500)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainWriteOfTheSameBytes(benchmark::State& state) {
   Folder folder;
@@ -69,13 +94,13 @@ void BM_PlainWriteOfTheSameBytes(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_PlainWriteOfTheSameBytes);
+BENCHMARK(BM_PlainWriteOfTheSameBytes)->Unit(benchmark::kMicrosecond);
 
 void BM_SerializeOnly500(benchmark::State& state) {
   const GameData game = FiveHundredStages();
   for (auto _ : state) benchmark::DoNotOptimize(engine::serial::Serialize(game));
 }
-BENCHMARK(BM_SerializeOnly500);
+BENCHMARK(BM_SerializeOnly500)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadGame500(benchmark::State& state) {
   Folder folder;
