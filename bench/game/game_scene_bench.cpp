@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -166,6 +167,9 @@ void BM_PlayEveryLevel(benchmark::State& state) {
     // The first round: every level of the set played once.
     const int firstRound = static_cast<int>(data->StagesAsset()->list.size());
     double residentAtRound = 0, objectsAtRound = 0, tweensAtRound = 0;
+    // The cache empties every eleven new templates, so the count of live objects goes up and down:
+    // the highest count after the first round must not pass the highest one within it.
+    double mostObjectsInRound = 0, mostObjectsAfter = 0;
     for (int change = 1; change <= 100; ++change) {
       StagesAsset* set = data->StagesAsset();
       const auto& stage = set->list[static_cast<size_t>(change) % set->list.size()];
@@ -179,6 +183,9 @@ void BM_PlayEveryLevel(benchmark::State& state) {
         }
       }
       SceneDriver::Seconds(3.1f);  // the template cache check after each start
+      const double objects = static_cast<double>(engine::Object::LiveCount());
+      double& most = change <= firstRound ? mostObjectsInRound : mostObjectsAfter;
+      most = std::max(most, objects);
       if (change == firstRound) {
         residentAtRound = ResidentMegabytes();
         objectsAtRound = static_cast<double>(engine::Object::LiveCount());
@@ -188,6 +195,8 @@ void BM_PlayEveryLevel(benchmark::State& state) {
     state.counters["peak_MB"] = PeakMegabytes();
     state.counters["resident_MB_at_100"] = ResidentMegabytes();
     state.counters["live_objects_at_100"] = static_cast<double>(engine::Object::LiveCount());
+    state.counters["most_objects_first_round"] = mostObjectsInRound;
+    state.counters["most_objects_after"] = mostObjectsAfter;
     state.counters["resident_growth_MB_round_to_100"] = ResidentMegabytes() - residentAtRound;
     state.counters["objects_growth_round_to_100"] = static_cast<double>(engine::Object::LiveCount()) - objectsAtRound;
     state.counters["tweens_growth_round_to_100"] = engine::Tween::ActiveCount() - tweensAtRound;

@@ -17,7 +17,7 @@ ENGINE_COMPONENT(AudioSource);
 namespace {
 
 struct State {
-  std::vector<ObjectId> sources;
+  std::vector<AudioSource*> sources;  // from construction to destruction
   std::shared_ptr<AudioOutput> output;
   std::uint64_t nextVoice = 1;
   bool hooked = false;
@@ -36,7 +36,7 @@ AudioOutput* AudioMixer::output() { return S().output.get(); }
 
 AudioSource::AudioSource() {
   auto& s = S();
-  s.sources.push_back(id());
+  s.sources.push_back(this);
   if (!s.hooked) {
     s.hooked = true;
     Engine::AddFrameHook(FramePhase::EarlyUpdate, [] { AudioSource::AdvanceAll(Time::unscaledDeltaTime()); });
@@ -46,16 +46,12 @@ AudioSource::AudioSource() {
 AudioSource::~AudioSource() {
   if (playing_) StopVoice(main_);
   for (auto& v : oneShots_) StopVoice(v);
-  auto& ids = S().sources;
-  ids.erase(std::remove(ids.begin(), ids.end(), id()), ids.end());
+  std::erase(S().sources, this);
 }
 
 void AudioSource::AdvanceAll(float dt) {
-  // Copy: a source may be destroyed by nothing here, but ids keep this safe either way.
-  const std::vector<ObjectId> ids = S().sources;
-  for (ObjectId id : ids) {
-    if (auto* source = dynamic_cast<AudioSource*>(Object::Find(id))) source->Advance(dt);
-  }
+  // Advancing calls nothing outside the source, so the list cannot change on the way.
+  for (AudioSource* source : S().sources) source->Advance(dt);
 }
 
 bool AudioSource::CanPlay() const {

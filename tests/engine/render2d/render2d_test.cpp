@@ -75,6 +75,26 @@ TEST_F(Render2DTest, MainCameraIsTheEnabledOneTaggedMainCamera) {
   EXPECT_EQ(Camera::main(), nullptr);
 }
 
+// The main camera is kept known between calls: retagging, switching and destroying cameras
+// are seen at once.
+TEST_F(Render2DTest, MainCameraFollowsRetaggingAndDestruction) {
+  Camera* first = MakeCamera({}, 5);
+  Camera* second = MakeCamera({}, 5, "Untagged");
+  EXPECT_EQ(Camera::main(), first);
+  first->gameObject()->SetTag("Untagged");
+  EXPECT_EQ(Camera::main(), nullptr);
+  second->gameObject()->SetTag("MainCamera");
+  EXPECT_EQ(Camera::main(), second);
+  first->gameObject()->SetTag("MainCamera");
+  EXPECT_EQ(Camera::main(), first) << "enabled first";
+  Object::DestroyImmediate(first->gameObject());
+  EXPECT_EQ(Camera::main(), second);
+  second->gameObject()->SetActive(false);
+  EXPECT_EQ(Camera::main(), nullptr);
+  second->gameObject()->SetActive(true);
+  EXPECT_EQ(Camera::main(), second);
+}
+
 TEST_F(Render2DTest, DecodedImagesKeepSizeColoursAndRowOrder) {
   testing::TempAssets assets;
   // Top row red, bottom row blue in the file.
