@@ -113,6 +113,20 @@ bool CoreService::IsValidToken(const std::string& token) const {
   return valid_.count(token) > 0;
 }
 
+std::optional<std::string> CoreService::UserOf(const Call& call) const {
+  const std::string token = BearerToken(call);
+  std::lock_guard lock(mutex_);
+  if (token.empty() || valid_.count(token) == 0) return std::nullopt;
+  auto it = userOfToken_.find(token);
+  if (it == userOfToken_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::int64_t CoreService::ServerNowTicks() const {
+  std::lock_guard lock(mutex_);
+  return wire::UtcNowTicks() + loginSettings_.clockOffsetSeconds * 10'000'000;
+}
+
 std::vector<std::string> CoreService::IssuedTokens() const {
   std::lock_guard lock(mutex_);
   return issued_.Snapshot();
@@ -179,6 +193,8 @@ Reply CoreService::HandleLogin(const Call& call) {
   valid_.insert(answer.accessToken);
   // The client strips blanks from the token it keeps.
   valid_.insert(WithoutSpaces(answer.accessToken));
+  userOfToken_[answer.accessToken] = answer.userId;
+  userOfToken_[WithoutSpaces(answer.accessToken)] = answer.userId;
   return Reply::MessagePack(wire::EncodeLoginAnswer(answer));
 }
 

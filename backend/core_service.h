@@ -3,6 +3,7 @@
 // issued and received during the run.
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -59,6 +60,10 @@ class CoreService {
   // Every token issued so far stops being accepted (until the next login).
   void RevokeTokens();
   bool IsValidToken(const std::string& token) const;
+  // The user whose valid token the call's "Authorization: Bearer" header carries; nothing otherwise.
+  std::optional<std::string> UserOf(const Call& call) const;
+  // Server UTC now in ticks, ahead of the real clock by the login settings' offset.
+  std::int64_t ServerNowTicks() const;
   std::vector<std::string> IssuedTokens() const;
 
   // The latest few thousand of each (KeptRecords), in arrival order.
@@ -87,6 +92,7 @@ class CoreService {
   LoginSettings loginSettings_;
   KeptRecords<std::string> issued_;
   std::set<std::string> valid_;
+  std::map<std::string, std::string> userOfToken_;
   KeptRecords<ConfigQuery> configQueries_;
   KeptRecords<wire::LoginRequest> logins_;
   KeptRecords<ReceivedBatch> batches_{KeptRecords<ReceivedBatch>::kDefaultLimit, &BatchWeight};

@@ -2,7 +2,8 @@
 
 namespace backend {
 
-StandInBackend::StandInBackend() : core_(server_) {}
+StandInBackend::StandInBackend()
+    : core_(server_), users_(server_, core_), apps_(server_, core_), sessions_(server_, core_) {}
 
 StandInBackend::~StandInBackend() { server_.Stop(); }
 

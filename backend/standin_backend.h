@@ -5,8 +5,11 @@
 
 #include <string>
 
+#include "backend/app_service.h"
 #include "backend/core_service.h"
+#include "backend/session_service.h"
 #include "backend/standin_server.h"
+#include "backend/user_service.h"
 
 namespace backend {
 
@@ -24,10 +27,16 @@ class StandInBackend {
 
   StandInServer& server() { return server_; }
   CoreService& core() { return core_; }
+  UserService& users() { return users_; }
+  AppService& apps() { return apps_; }
+  SessionService& sessions() { return sessions_; }
 
  private:
   StandInServer server_;
   CoreService core_;
+  UserService users_;
+  AppService apps_;
+  SessionService sessions_;
 };
 
 }  // namespace backend

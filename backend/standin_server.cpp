@@ -76,6 +76,7 @@ StandInServer::StandInServer() : impl_(std::make_unique<Impl>()), requests_(kKep
     Call& call = record.call;
     call.method = req.method;
     call.path = req.path;
+    call.target = req.target;
     for (const auto& [key, value] : req.params) call.params.emplace(key, value);
     for (const auto& [key, value] : req.headers) call.headers[Lower(key)] = value;
     call.body = req.body;

@@ -28,6 +28,7 @@ namespace backend {
 struct Call {
   std::string method;
   std::string path;
+  std::string target;                               // the request target as sent (not decoded)
   std::multimap<std::string, std::string> params;   // decoded query parameters
   std::map<std::string, std::string> headers;       // names in lower case
   std::string body;                                 // empty for a multipart form
