@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 #include "backend/standin_backend.h"
@@ -12,6 +13,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
+#include "sdk/analytics/qev_analytics.h"
 #include "sdk/core/qev_core.h"
 #include "sdk/utilities/constants.h"
 #include "sdk/utilities/domain_helper.h"
@@ -101,6 +103,48 @@ void BM_AddLogRequestToQueue(benchmark::State& state) {
   state.counters["ns_per_event"] = n ? std::chrono::duration<double, std::nano>(total).count() / static_cast<double>(n) : 0;
 }
 BENCHMARK(BM_AddLogRequestToQueue)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// CPU time of the calling thread: the main thread's own cost, without the time other processes on
+// a busy machine take from it.
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// One typed log on the main thread, building the event included: a level log with its six
+// parameters, stamped and queued (logged out: queued only; logged in: with the batch hand-over).
+// ns_per_event is wall time, cpu_ns_per_event the main thread's CPU time.
+void BM_TypedLevelLog(benchmark::State& state) {
+  Setup setup(10);
+  if (state.range(0) == 0) setup.client->qevToken = "";
+  constexpr int kPerIteration = 1000;
+  const std::string level = "12";
+  std::int64_t n = 0;
+  std::chrono::steady_clock::duration total{};
+  double cpu = 0;
+  for (auto _ : state) {
+    const double cpuStart = ThreadCpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kPerIteration; ++i) {
+      QEVAnalytics::LevelLog(level, analytics::LevelTrackingStatus::win, i, "A", "2", "");
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    cpu += ThreadCpuSeconds() - cpuStart;
+    state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+    total += elapsed;
+    n += kPerIteration;
+    // In use the senders keep the queue short (a batch leaves every ten events).
+    state.PauseTiming();
+    setup.client->requestQueue.Clear();
+    state.ResumeTiming();
+  }
+  setup.client->WaitForBackgroundSends();
+  state.SetItemsProcessed(n);
+  state.counters["ns_per_event"] = n ? std::chrono::duration<double, std::nano>(total).count() / static_cast<double>(n) : 0;
+  state.counters["cpu_ns_per_event"] = n ? cpu * 1e9 / static_cast<double>(n) : 0;
+}
+BENCHMARK(BM_TypedLevelLog)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,8 @@
 #pragma once
-// The tester report. Only what the client calls is declared here so far.
+// The tester report: the app's ad-integration ids, package name and signing-certificate hash, sent
+// after a login answer that marks the user as a tester.
+
+#include <string>
 
 #include "sdk/models/app_info.h"
 
@@ -7,6 +10,9 @@ namespace qev {
 
 class QEVTester {
  public:
+  static std::string CheckAppInfoUrl();
+  // Fills the record's package name and certificate hash, then posts it; failures reach only
+  // QEVClient::OnApiError.
   static void SendAppInfo(AppInfo& appInfo);
 };
 

@@ -10,6 +10,7 @@
 #include "sdk/utilities/constants.h"
 #include "sdk/utilities/domain_helper.h"
 #include "sdk/utilities/text.h"
+#include "sdk/utilities/url_escape.h"
 
 namespace qev {
 namespace {
@@ -18,22 +19,6 @@ constexpr float kLoginRetryDelay = 10.0f;
 constexpr float kReloginPoll = 0.1f;
 constexpr float kReloginBackoffMax = 30.0f;
 constexpr float kConfigOfflinePoll = 2.0f;
-
-// A query component: unreserved characters stay, every other byte becomes %XX.
-std::string PercentEncode(const std::string& text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0x0f];
-    }
-  }
-  return out;
-}
 
 bool HasControlCharacter(const std::string& text) {
   return std::any_of(text.begin(), text.end(), [](char c) {
@@ -59,8 +44,8 @@ void QEVClient::SetEnvironment(Environment value) {
 void QEVClient::GetConfig(std::function<void(const ConfigResponse&)> onSuccess, const std::string& deviceId) {
   loginInfo = GetLoginInfo(appId);
   if (!deviceId.empty()) loginInfo->deviceId = deviceId;
-  RequestInfo requestInfo(DomainHelper::GetConfigUrl() + "?appId=" + PercentEncode(loginInfo->appId) +
-                              "&deviceId=" + PercentEncode(loginInfo->deviceId) + "&platform=" + std::to_string(loginInfo->os),
+  RequestInfo requestInfo(DomainHelper::GetConfigUrl() + "?appId=" + EscapeUrlComponent(loginInfo->appId) +
+                              "&deviceId=" + EscapeUrlComponent(loginInfo->deviceId) + "&platform=" + std::to_string(loginInfo->os),
                           "GET");
   requestInfo.SetTimeout(5);
   if (!IsNetworkReachable()) {

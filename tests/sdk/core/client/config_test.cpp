@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "sdk/analytics/qev_analytics.h"
 #include "tests/sdk/core/client/client_fixture.h"
 
 namespace qev::testing {
@@ -57,7 +58,8 @@ TEST_F(ConfigTest, EmptyMapsKeepTheTableAndHosts) {
   QEVCore* c = MakeClient();
   c->EventTypes()["kept"] = analytics::EventType::SendNow;
   ASSERT_TRUE(FetchConfig(c));
-  EXPECT_EQ(c->EventTypes().size(), 1u);
+  EXPECT_EQ(c->EventTypes().size(), 11u) << "the ten default rows and the added one";
+  EXPECT_EQ(c->EventTypes().at("kept"), analytics::EventType::SendNow);
   EXPECT_EQ(DomainHelper::_domainAds.Get(), standIn.BaseUrl());
 }
 
@@ -111,7 +113,7 @@ TEST_F(ConfigTest, OfflineWaitsForTheNetworkThenAppliesOnlyTheFlag) {
   EXPECT_EQ(received->environment, Environment::Development);
   EXPECT_TRUE(received->domains.empty());
   EXPECT_TRUE(c->enableLogError);
-  EXPECT_TRUE(c->EventTypes().empty());
+  EXPECT_EQ(c->EventTypes(), QEVAnalytics::InitEventType()) << "the offline path applies only the flag";
   EXPECT_EQ(DomainHelper::_domainGame.Get(), standIn.BaseUrl());
 }
 
