@@ -4,12 +4,14 @@
 // send-now or the batch queue by the client's delivery table. The session-time report is a request
 // of its own. While no SDK client exists every log is dropped.
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/local_clock.h"
 #include "sdk/analytics/ad_enums.h"
 #include "sdk/analytics/analytics_enums.h"
 #include "sdk/analytics/event_type.h"
@@ -25,6 +27,11 @@ class QEVClient;
 struct KindedDateTime {
   DateTime value;
   bool isUtc = false;
+
+  // A date-time of the engine's local clock.
+  static KindedDateTime FromLocal(engine::LocalDateTime local) {
+    return {DateTime(std::chrono::duration_cast<Ticks>(local.time_since_epoch())), false};
+  }
 };
 
 class QEVAnalytics {

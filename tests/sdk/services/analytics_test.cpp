@@ -132,6 +132,13 @@ TEST_F(AnalyticsTest, TheDefaultTableHasTenRowsAndUnlistedNamesGoByBatch) {
   EXPECT_EQ(c->requestQueue.Count(), 1u);
   EXPECT_EQ(c->requestQueueSendNowBackgroundThread.Count(), 1u);
   EXPECT_EQ(c->requestQueue.TakeAll().at(0).parameters->size(), 2u);
+
+  const std::int64_t pushed = ToTicks(UtcNow()) - 36'000'000'000;
+  QEVAnalytics::NotificationLocalClickLog("ch", "7", "d", "t", KindedDateTime{DateTimeFromTicks(pushed), true});
+  const auto sendNow = c->requestQueueSendNowBackgroundThread.TakeAll();
+  ASSERT_EQ(sendNow.size(), 2u);
+  EXPECT_EQ(sendNow[1].eventName(), "notification_local_click");
+  EXPECT_EQ((*sendNow[1].parameters)[6], Parameter("pushTime", std::to_string(pushed))) << "a UTC time is sent as it is";
 }
 
 TEST_F(AnalyticsTest, ConfigEventTypesReplaceTheTable) {
@@ -208,6 +215,7 @@ TEST_F(AnalyticsTest, SessionReportCarriesItsSecondsAndTheFirstSessionFlag) {
   backend::LoginSettings settings;
   settings.isNew = true;
   QEVCore* c = LoggedIn(settings);
+  QEVSessionTime::Restart();  // however long the login took
   StepFor(4, 0.25f);
   engine::Engine::Pause(true);
   ASSERT_TRUE(Received(backend::SessionService::kSessionTimePath));
@@ -221,8 +229,7 @@ TEST_F(AnalyticsTest, SessionReportCarriesItsSecondsAndTheFirstSessionFlag) {
   Settle();
   const auto reports = standIn.sessions().Reports();
   ASSERT_EQ(reports.size(), 2u);
-  EXPECT_GE(reports[0].duration, 4);
-  EXPECT_LE(reports[0].duration, 6);
+  EXPECT_EQ(reports[0].duration, 4);
   EXPECT_EQ(reports[0].isFirstSessionTime, "True");
   EXPECT_EQ(reports[0].userId, "user-" + c->GetLoginInfo().deviceId);
   EXPECT_EQ(reports[1].duration, 3);

@@ -124,6 +124,7 @@ TEST_F(DurationTest, AnAdThatNeverPausesTheAppLeavesLaterPausesUncounted) {
 
 TEST_F(DurationTest, AnAdPauseReachesTheNextSessionReport) {
   QEVCore* c = LoggedIn();
+  QEVSessionTime::Restart();  // however long the login took
   StepFor(2, kQuarter);
   c->BeginAdPause();
   engine::Engine::Pause(true);
@@ -135,8 +136,7 @@ TEST_F(DurationTest, AnAdPauseReachesTheNextSessionReport) {
   engine::Engine::Pause(true);
   ASSERT_TRUE(Received(backend::SessionService::kSessionTimePath, 2));
   const auto reports = standIn.sessions().Reports();
-  EXPECT_GE(reports.at(0).duration, 2);
-  EXPECT_LT(reports.at(0).duration, 15) << "the pause is not in the report sent as it began";
+  EXPECT_EQ(reports.at(0).duration, 2) << "the pause is not in the report sent as it began";
   EXPECT_EQ(reports.at(1).duration, 17);
 }
 
