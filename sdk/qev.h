@@ -1,13 +1,21 @@
 #pragma once
 // The QEV SDK for a game: link qev::sdk and include this header. Put a QEVCore on an object of the
-// first scene (or make one, see README), set its appId, call Init(); log events with
-// AddLogRequestToQueue. The backend's hosts are build settings (QEV_HOST_*).
+// first scene (or make one, see README), set its appId, call Init(); log events with QEVAnalytics
+// (or raw events with AddLogRequestToQueue); user properties, server time, the update check and gift
+// codes go through QEVUser, QEVTime, QEVApp and ValidatorGiftCode. The backend's hosts are build
+// settings (QEV_HOST_*).
 
 #include "sdk/analytics/event_type.h"
+#include "sdk/analytics/qev_analytics.h"
+#include "sdk/analytics/qev_duration.h"
+#include "sdk/apps/qev_app.h"
 #include "sdk/core/qev_client.h"
 #include "sdk/core/qev_core.h"
 #include "sdk/models/environment.h"
 #include "sdk/models/event_item.h"
 #include "sdk/models/parameter.h"
 #include "sdk/utilities/constants.h"
+#include "sdk/users/qev_user.h"
 #include "sdk/utilities/domain_helper.h"
+#include "sdk/utilities/qev_time.h"
+#include "sdk/validator/validator_gift_code.h"
