@@ -49,12 +49,12 @@ void AppService::SetUpdateAnswer(UpdateAnswer answer) {
 
 std::vector<UpdateCheck> AppService::UpdateChecks() const {
   std::lock_guard lock(mutex_);
-  return updateChecks_;
+  return updateChecks_.Snapshot();
 }
 
 std::vector<TesterReport> AppService::TesterReports() const {
   std::lock_guard lock(mutex_);
-  return testerReports_;
+  return testerReports_.Snapshot();
 }
 
 void AppService::SeedGiftCodes(const std::vector<GiftCode>& codes) {
@@ -85,7 +85,7 @@ bool AppService::SeedGiftCodes(const nlohmann::json& codes, std::string* error) 
 
 std::vector<GiftCodeRedemption> AppService::Redemptions() const {
   std::lock_guard lock(mutex_);
-  return redemptions_;
+  return redemptions_.Snapshot();
 }
 
 Reply AppService::HandleTime(const Call& call) {

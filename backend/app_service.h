@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/core_service.h"
+#include "backend/kept_records.h"
 #include "backend/standin_server.h"
 
 namespace backend {
@@ -74,11 +75,11 @@ class AppService {
   CoreService& core_;
   mutable std::mutex mutex_;
   UpdateAnswer update_;
-  std::vector<UpdateCheck> updateChecks_;
-  std::vector<TesterReport> testerReports_;
+  KeptRecords<UpdateCheck> updateChecks_;
+  KeptRecords<TesterReport> testerReports_;
   std::map<std::string, GiftCode> giftCodes_;
   std::set<std::pair<std::string, std::string>> redeemed_;  // (user, code)
-  std::vector<GiftCodeRedemption> redemptions_;
+  KeptRecords<GiftCodeRedemption> redemptions_;
 };
 
 }  // namespace backend

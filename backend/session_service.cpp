@@ -10,7 +10,7 @@ SessionService::SessionService(StandInServer& server, CoreService& core) : core_
 
 std::vector<SessionReport> SessionService::Reports() const {
   std::lock_guard lock(mutex_);
-  return reports_;
+  return reports_.Snapshot();
 }
 
 Reply SessionService::HandleSessionTime(const Call& call) {

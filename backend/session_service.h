@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backend/core_service.h"
+#include "backend/kept_records.h"
 #include "backend/standin_server.h"
 
 namespace backend {
@@ -30,7 +31,7 @@ class SessionService {
 
   CoreService& core_;
   mutable std::mutex mutex_;
-  std::vector<SessionReport> reports_;
+  KeptRecords<SessionReport> reports_;
 };
 
 }  // namespace backend

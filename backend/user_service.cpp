@@ -21,7 +21,7 @@ void UserService::SetFacts(const std::string& userId, UserFacts facts) {
 
 std::vector<PropertySet> UserService::Sets() const {
   std::lock_guard lock(mutex_);
-  return sets_;
+  return sets_.Snapshot();
 }
 
 Reply UserService::HandleSet(const Call& call) {

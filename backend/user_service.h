@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/core_service.h"
+#include "backend/kept_records.h"
 #include "backend/standin_server.h"
 
 namespace backend {
@@ -40,6 +41,7 @@ class UserService {
   // The user's properties so far, in the order first set (an empty object for an unknown user).
   nlohmann::ordered_json Properties(const std::string& userId) const;
   void SetFacts(const std::string& userId, UserFacts facts);
+  // The latest few thousand sets, in arrival order.
   std::vector<PropertySet> Sets() const;
 
  private:
@@ -51,7 +53,7 @@ class UserService {
   mutable std::mutex mutex_;
   std::map<std::string, nlohmann::ordered_json> properties_;
   std::map<std::string, UserFacts> facts_;
-  std::vector<PropertySet> sets_;
+  KeptRecords<PropertySet> sets_;
 };
 
 }  // namespace backend
