@@ -2,7 +2,7 @@
 
 namespace backend {
 
-StandInBackend::StandInBackend() : core_(server_) {}
+StandInBackend::StandInBackend() : core_(server_), ads_(server_, core_) {}
 
 StandInBackend::~StandInBackend() { server_.Stop(); }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "backend/ads_service.h"
 #include "backend/core_service.h"
 #include "backend/standin_server.h"
 
@@ -24,10 +25,12 @@ class StandInBackend {
 
   StandInServer& server() { return server_; }
   CoreService& core() { return core_; }
+  AdsService& ads() { return ads_; }
 
  private:
   StandInServer server_;
   CoreService core_;
+  AdsService ads_;
 };
 
 }  // namespace backend
