@@ -18,7 +18,7 @@
 #include "sdk/ads/ads_models.h"
 #include "sdk/ads/qev_ads.h"
 #include "sdk/ads/qev_ads_store.h"
-#include "sdk/core/static_event.h"
+#include "sdk/base/static_event.h"
 
 namespace qev {
 

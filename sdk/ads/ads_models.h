@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/core/serializable_object.h"
+#include "sdk/base/serializable_object.h"
 
 namespace qev {
 
@@ -22,7 +22,7 @@ class AdsItem : public SerializableObject<AdsItem> {
   bool IsAdsAvaiable() const;
   bool IsAdsAvaiable(const std::string& adsFolder) const;
 
-  ONELINE_JSON_FIELDS(type, url, name, installLink)
+  ENGINE_JSON_FIELDS(type, url, name, installLink)
 };
 
 class Campaign : public SerializableObject<Campaign> {
@@ -30,7 +30,7 @@ class Campaign : public SerializableObject<Campaign> {
   std::string id;
   std::vector<AdsItem> ads;
 
-  ONELINE_JSON_FIELDS(id, ads)
+  ENGINE_JSON_FIELDS(id, ads)
 };
 
 class ActionAdsData : public SerializableObject<ActionAdsData> {
@@ -45,7 +45,7 @@ class ActionAdsData : public SerializableObject<ActionAdsData> {
   std::int32_t act = 0;
   std::int32_t type = 0;
 
-  ONELINE_JSON_FIELDS(campId, act, type)
+  ENGINE_JSON_FIELDS(campId, act, type)
 };
 
 }  // namespace qev

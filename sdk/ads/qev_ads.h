@@ -10,7 +10,7 @@
 
 #include "sdk/ads/ads_models.h"
 #include "sdk/ads/qev_ads_type.h"
-#include "sdk/core/serializable_object.h"
+#include "sdk/base/serializable_object.h"
 
 namespace qev {
 
@@ -23,7 +23,7 @@ class QEVAds {
     // Missing icon, full-screen and video ads load as soon as the configuration arrives.
     bool enableFirstRequestAds = true;
 
-    ONELINE_JSON_FIELDS(fileLimitCount, enableFirstRequestAds)
+    ENGINE_JSON_FIELDS(fileLimitCount, enableFirstRequestAds)
   };
 
   using ErrorCallback = std::function<void(std::int64_t statusCode, const std::string& error)>;

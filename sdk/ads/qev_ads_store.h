@@ -8,7 +8,7 @@
 
 #include "sdk/ads/ads_models.h"
 #include "sdk/ads/qev_ads_type.h"
-#include "sdk/core/serializable_object.h"
+#include "sdk/base/serializable_object.h"
 
 namespace qev {
 
@@ -33,7 +33,7 @@ class QEVAdsData : public SerializableObject<QEVAdsData> {
   bool IsAdsAvaiable() const;
   std::string GetAdsPath() const { return filePath; }
 
-  ONELINE_JSON_FIELDS(id, type, fileName, urlRedirect, filePath)
+  ENGINE_JSON_FIELDS(id, type, fileName, urlRedirect, filePath)
 };
 
 class QEVAdsStore : public SerializableObject<QEVAdsStore> {
@@ -70,7 +70,7 @@ class QEVAdsStore : public SerializableObject<QEVAdsStore> {
   // file name (a slot whose name is unsafe reads as empty). False, with the reason, on bad text.
   static bool Read(std::string_view text, const std::string& adsFolder, QEVAdsStore& out, std::string& error);
 
-  ONELINE_JSON_FIELDS(icon, banner, square, adFullPortrait, adFullLandscape, videoPortrait, videoLandscape)
+  ENGINE_JSON_FIELDS(icon, banner, square, adFullPortrait, adFullLandscape, videoPortrait, videoLandscape)
 
  private:
   Slot* SlotOf(QEVAdsType type);
