@@ -11,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/prefab.h"
 #include "engine/core/prefs.h"
+#include "engine/net/web_request.h"
 #include "sdk/ads/ad_inhouse_controller.h"
 #include "sdk/ads/qev_interstitial_ads.h"
 #include "sdk/ads/qev_video_ads.h"
@@ -98,6 +99,12 @@ class AdsTest : public ClientTest {
     return StepUntil([controller] {
       return controller->adsStore.GetIconAd() && controller->adsStore.GetInterstitialAd() && controller->adsStore.GetVideoAd();
     });
+  }
+  // Steps until no request of the main loop is running (answers handled, follow-up requests done).
+  bool Settle() {
+    const bool idle = StepUntil([] { return engine::WebRequest::runningCount() == 0; });
+    engine::Engine::Step(1.0f / 60);
+    return idle;
   }
   size_t CreativeRequests(const std::string& name) {
     return standIn.server().RequestCount(std::string(backend::AdsService::kCreativePrefix) + name);

@@ -67,7 +67,7 @@ class ArbitrationTest : public AdsTest {
       manager->ShowInterstitial([this] { outcome.push_back("completed"); }, [this] { outcome.push_back("closed"); });
     }
     EXPECT_TRUE(StepUntil([&] { return Requests(AdsService::kAdSourcePath) > asked; }));
-    StepFor(0.2f);
+    EXPECT_TRUE(Settle());
     return outcome;
   }
   static size_t ViewsOf(const char* name) {

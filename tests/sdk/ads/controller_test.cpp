@@ -61,7 +61,7 @@ TEST_F(ControllerTest, AfterLoginTheCreativesAreDownloadedAndCached) {
   standIn.server().ClearRequests();
   AdInhouseController* next = StartLoggedIn();
   ASSERT_TRUE(StepUntil([next] { return next->adsStore.GetVideoAd().has_value(); }));
-  StepFor(0.5f);
+  ASSERT_TRUE(Settle());
   EXPECT_EQ(Requests(AdsService::kConfigPath), 1u);
   EXPECT_EQ(Requests(AdsService::kLoadPath), 0u);
   EXPECT_EQ(CreativeRequests("video_portrait.mp4"), 0u);
@@ -89,7 +89,7 @@ TEST_F(ControllerTest, HostileCreativeNamesAreNeitherDownloadedNorRecorded) {
   engine::LogCapture log;
   AdInhouseController* controller = StartLoggedIn();
   ASSERT_TRUE(StepUntil([&] { return controller->adsStore.GetVideoAd().has_value(); }));
-  StepFor(0.5f);
+  ASSERT_TRUE(Settle());
   EXPECT_FALSE(controller->adsStore.icon.has_value());
   EXPECT_EQ(CreativeRequests("icon.png"), 0u);
   EXPECT_FALSE(std::filesystem::exists(dataDir() / "escape.png"));
@@ -188,7 +188,7 @@ TEST_F(ControllerTest, OnlyHttpsOrLoopbackAddressesAreFetched) {
   engine::LogCapture log;
   AdInhouseController* controller = StartLoggedIn();
   ASSERT_TRUE(StepUntil([&] { return controller->adsStore.GetVideoAd().has_value(); }));
-  StepFor(0.3f);
+  ASSERT_TRUE(Settle());
   EXPECT_EQ(log.Count("only https addresses are accepted"), 3u);
   EXPECT_FALSE(controller->adsStore.icon.has_value());
   EXPECT_FALSE(std::filesystem::exists(Folder() + "/a.png"));
@@ -205,7 +205,7 @@ TEST_F(ControllerTest, ACampaignFillsTheSlotsOfItsItemsTypes) {
   EXPECT_EQ(controller->adsStore.GetVideoAd()->fileName, "v.mp4");
   EXPECT_EQ(controller->adsStore.GetVideoAd()->id, "mixed");
   // Types outside the slots fill nothing.
-  StepFor(0.5f);
+  ASSERT_TRUE(Settle());
   for (const auto& slot : {controller->adsStore.icon, controller->adsStore.banner, controller->adsStore.square}) {
     if (slot) {
       EXPECT_EQ(slot->type, QEVAdsType::Icon);
@@ -261,7 +261,7 @@ TEST_F(ControllerTest, TheCreativeFolderIsEmptiedAtItsFileLimit) {
     MakeController();
     ASSERT_TRUE(LogIn(client));
     ASSERT_TRUE(StepUntil([&] { return Requests(AdsService::kConfigPath) >= 1; }));
-    StepFor(0.3f);
+    ASSERT_TRUE(Settle());
     size_t left = 0;
     for (const auto& entry : std::filesystem::directory_iterator(Folder())) left += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(left, files == 60 ? 0u : 59u);
