@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "backend/ads_service.h"
 #include "backend/app_service.h"
 #include "backend/core_service.h"
 #include "backend/session_service.h"
@@ -30,6 +31,7 @@ class StandInBackend {
   UserService& users() { return users_; }
   AppService& apps() { return apps_; }
   SessionService& sessions() { return sessions_; }
+  AdsService& ads() { return ads_; }
 
  private:
   StandInServer server_;
@@ -37,6 +39,7 @@ class StandInBackend {
   UserService users_;
   AppService apps_;
   SessionService sessions_;
+  AdsService ads_;
 };
 
 }  // namespace backend

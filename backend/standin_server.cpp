@@ -113,9 +113,13 @@ StandInServer::StandInServer() : impl_(std::make_unique<Impl>()), requests_(kKep
       record.scripted = true;
       // Headers promise a body that never comes: the client sees the connection close mid-answer.
       res.status = reply.status;
+      std::string head = reply.body.substr(0, std::min(script->bytesBeforeClose, reply.body.size()));
       res.set_content_provider(
-          std::max<size_t>(reply.body.size(), 1), reply.contentType.c_str(),
-          [](size_t, size_t, httplib::DataSink&) { return false; });
+          std::max<size_t>(reply.body.size(), head.size() + 1), reply.contentType.c_str(),
+          [head = std::move(head)](size_t offset, size_t, httplib::DataSink& sink) {
+            if (offset >= head.size()) return false;
+            return sink.write(head.data() + offset, head.size() - offset);
+          });
     } else {
       res.status = reply.status;
       res.set_content(reply.body, reply.contentType.c_str());

@@ -67,6 +67,7 @@ struct Script {
   std::string contentType = "application/json";
   std::chrono::milliseconds delay{0}; // wait this long before answering
   bool closeConnection = false;       // run the endpoint, then drop the connection without an answer
+  size_t bytesBeforeClose = 0;        // with closeConnection: send this much of the body first
   int every = 1;
   int times = -1;
 };

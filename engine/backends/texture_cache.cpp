@@ -26,7 +26,8 @@ SDL_Texture* TextureCache::Get(const std::shared_ptr<Texture>& texture) {
   }
   const auto& pixels = texture->pixels();
   const bool changed = entry.data != pixels.data() || entry.bytes != pixels.size() || entry.width != texture->width() ||
-                       entry.height != texture->height();
+                       entry.height != texture->height() ||
+                       entry.revision != texture->revision();
   if (changed && !Upload(entry, *texture)) return nullptr;
   return entry.failed ? nullptr : entry.sdl;
 }
@@ -36,6 +37,7 @@ bool TextureCache::Upload(Entry& entry, const Texture& texture) {
   const auto& pixels = texture.pixels();
   entry.data = pixels.data();
   entry.bytes = pixels.size();
+  entry.revision = texture.revision();
   const bool resized = entry.width != w || entry.height != h;
   entry.width = w;
   entry.height = h;

@@ -32,6 +32,7 @@ class TextureCache {
     std::weak_ptr<Texture> owner;
     const std::uint8_t* data = nullptr;
     size_t bytes = 0;
+    std::uint64_t revision = 0;
     int width = 0, height = 0;
     SDL_Texture* sdl = nullptr;
     bool failed = false;

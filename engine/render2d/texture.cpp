@@ -29,6 +29,7 @@ void Texture::Assign(int width, int height, std::vector<std::uint8_t> pixels) {
   width_ = width;
   height_ = height;
   pixels_ = std::move(pixels);
+  ++revision_;
 }
 
 Color Texture::GetPixel(int x, int y) const {

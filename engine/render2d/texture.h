@@ -25,6 +25,9 @@ class Texture {
   // width * height * 4 bytes: r, g, b, a per pixel, the bottom row first.
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
   std::vector<std::uint8_t>& mutablePixels() { return pixels_; }
+  // Bumped by MarkChanged after pixels were written in place (video frames), so drawing uploads them again.
+  std::uint64_t revision() const { return revision_; }
+  void MarkChanged() { ++revision_; }
   // (x, y) from the lower left corner; clear outside the image.
   Color GetPixel(int x, int y) const;
   void SetPixel(int x, int y, Color color);
@@ -42,6 +45,7 @@ class Texture {
   int width_ = 0;
   int height_ = 0;
   std::vector<std::uint8_t> pixels_;
+  std::uint64_t revision_ = 0;
   std::string name_;
   std::string path_;
 };
