@@ -1,6 +1,7 @@
 #include "platform/mediation/test_mediation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -163,7 +164,7 @@ void TestMediation::UsePanel(bool on) {
 
 void TestMediation::Record(nlohmann::ordered_json line) {
   nlohmann::ordered_json stamped;
-  stamped["time"] = now_;
+  stamped["time"] = std::round(now_ * 1000) / 1000;  // milliseconds are plenty for a reader
   for (auto& [key, value] : line.items()) stamped[key] = value;
   AppendJsonLine(folder_, "mediation.jsonl", stamped);
   records_.push_back(std::move(stamped));
