@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/application.h"
+#include "engine/core/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
@@ -37,6 +38,16 @@ const GameConfig* Config() {
 void Report(const std::function<void(AdEvent)>& onSuccess, AdEvent adEvent) {
   if (onSuccess) onSuccess(adEvent);
 }
+
+// The ad state lives for the process; an engine reset (a test's fresh process) starts it over.
+const bool kResetWithTheEngine = [] {
+  engine::Engine::AddResetHook([] {
+    AdsManager::ResetState();
+    MaxHelper::ResetState();
+    IronHelper::ResetStatics();
+  });
+  return true;
+}();
 
 }  // namespace
 
