@@ -18,6 +18,7 @@
 #include "game/monetization/ads_manager.h"
 #include "game/monetization/iron_helper.h"
 #include "game/monetization/max_helper.h"
+#include "platform/adview/ad_views.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/attribution/attribution_service.h"
 #include "platform/mediation/test_mediation.h"
@@ -37,6 +38,7 @@ class AdsTest : public engine::testing::EngineTest {
     EngineTest::SetUp();
     platform::AnalyticsService::Instance().Reset();
     platform::AttributionService::Instance().Reset();
+    platform::adview::AdViewService::Instance().Reset();
     sdk().Reset();
     AdsManager::ResetState();
     MaxHelper::ResetState();
@@ -63,6 +65,7 @@ class AdsTest : public engine::testing::EngineTest {
     EngineTest::TearDown();
     platform::AnalyticsService::Instance().Reset();
     platform::AttributionService::Instance().Reset();
+    platform::adview::AdViewService::Instance().Reset();
     sdk().Reset();
     AdsManager::ResetState();
     MaxHelper::ResetState();

@@ -26,6 +26,7 @@ class MaxHelperTest : public AdsTest {
     outcome.errorCode = 204;
     return outcome;
   }
+  static int BannerLoads() { return platform::adview::AdViewService::Instance().CountCalls("BannerView.LoadAd"); }
   static TestMediation::Viewer Viewer(double closeAfter, bool watchToReward = true, double rewardAfter = 1) {
     TestMediation::Viewer viewer;
     viewer.closeAfter = closeAfter;
@@ -86,7 +87,7 @@ TEST_F(MaxHelperTest, TheReadyChainRunsItsSetUpsOneToFourSecondsAfterReady) {
     TestMediation::Script script;
     script.init.delay = 0.5;
     sdk().SetScript(script);
-    AdmobManager* admob = engine::GameObject::Create("AdmobManager")->AddComponent<AdmobManager>();
+    engine::GameObject::Create("AdmobManager")->AddComponent<AdmobManager>();
     MakeAds(AdMobile::MAX);
     AdsManager::Init();
     Seconds(7);
@@ -95,7 +96,7 @@ TEST_F(MaxHelperTest, TheReadyChainRunsItsSetUpsOneToFourSecondsAfterReady) {
     EXPECT_NEAR(ready, 1.5, 0.05);
     EXPECT_NEAR(TimesOf("LoadRewardedAd").at(0) - ready, 1.0, 0.05);
     EXPECT_NEAR(TimesOf("LoadInterstitial").at(0) - ready, 4.0, 0.05);
-    EXPECT_EQ(admob->isCloseCollap, introDone);
+    EXPECT_EQ(BannerLoads() > 0, introDone);
     EXPECT_TRUE(log.Contains("[MAX]: RewardInit"));
     EXPECT_TRUE(log.Contains("[MAX]: InterInit"));
     platform::AttributionService::Instance().WaitIdle();
@@ -105,15 +106,15 @@ TEST_F(MaxHelperTest, TheReadyChainRunsItsSetUpsOneToFourSecondsAfterReady) {
 
 TEST_F(MaxHelperTest, ReadyChainBannerAndAttributionWaitTheirTurn) {
   engine::Prefs::SetInt("FistOpen", 1);
-  AdmobManager* admob = engine::GameObject::Create("AdmobManager")->AddComponent<AdmobManager>();
+  engine::GameObject::Create("AdmobManager")->AddComponent<AdmobManager>();
   MakeAds(AdMobile::MAX);
   AdsManager::Init();
   Seconds(1.0 + 2.9);  // ready at 1 s
-  EXPECT_FALSE(admob->isCloseCollap);
+  EXPECT_EQ(BannerLoads(), 0);
   platform::AttributionService::Instance().WaitIdle();
   EXPECT_EQ(platform::AttributionService::Instance().initCount(), 1);
   Seconds(0.2);
-  EXPECT_TRUE(admob->isCloseCollap);
+  EXPECT_EQ(BannerLoads(), 1);
 }
 
 TEST_F(MaxHelperTest, LoadFailuresRetryThreeTimesThreeSecondsApart) {
