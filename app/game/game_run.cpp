@@ -27,6 +27,7 @@
 #include "platform/adview/ad_views.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/attribution/attribution_service.h"
+#include "platform/mediation/test_mediation.h"
 
 namespace app {
 namespace {
@@ -132,6 +133,11 @@ int RunGame(const GameOptions& o) {
   adViews.SetDrawTestAds(true);
   // The device's local notifications keep what is scheduled in "notifications.json".
   engine::LocalNotifications::UseDataFolder(engine::Application::persistentDataPath());
+  // The mediation stand-in records there too; headless runs follow its script, a window shows its
+  // test-mode panel.
+  platform::TestMediation& mediation = platform::TestMediation::Instance();
+  mediation.UseDataFolder(engine::Application::persistentDataPath());
+  mediation.UsePanel(!o.headless);
 
   const int fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 60;
   std::unique_ptr<Surface> surface;
@@ -207,6 +213,7 @@ int RunGame(const GameOptions& o) {
     if (!window) {
       analytics.WaitIdle();
       attribution.WaitIdle();
+      mediation.WaitIdle();
     }
     engine::Engine::Step(dt);
     surface->Show();
@@ -228,6 +235,7 @@ int RunGame(const GameOptions& o) {
   analytics.Reset();
   attribution.Reset();
   adViews.Reset();
+  mediation.Reset();
   surface.reset();
   return screenshotFailed ? 1 : 0;
 }

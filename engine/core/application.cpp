@@ -31,6 +31,8 @@ struct AppState {
   int sleepTimeout = Screen::SystemSetting;
   ScreenOrientation orientation = ScreenOrientation::Portrait;
   DeviceOrientation deviceOrientation = DeviceOrientation::Portrait;
+  std::string advertisingId;
+  bool trackingEnabled = false;
 };
 
 AppState& State() {
@@ -105,6 +107,18 @@ void Application::OpenURL(const std::string& url) {
 }
 const std::vector<std::string>& Application::openedUrls() { return State().openedUrls; }
 void Application::SetUrlOpener(std::function<void(const std::string&)> opener) { State().opener = std::move(opener); }
+
+void Application::RequestAdvertisingIdentifier(
+    const std::function<void(const std::string&, bool, const std::string&)>& done) {
+  if (!done) return;
+  const AppState& s = State();
+  done(s.advertisingId, s.trackingEnabled, s.advertisingId.empty() ? "no advertising identifier on this platform" : "");
+}
+
+void Application::SetAdvertisingIdentifier(std::string advertisingId, bool trackingEnabled) {
+  State().advertisingId = std::move(advertisingId);
+  State().trackingEnabled = trackingEnabled;
+}
 
 void Application::Reset() {
   State() = AppState{};

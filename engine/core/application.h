@@ -44,6 +44,12 @@ class Application {
   static const std::vector<std::string>& openedUrls();
   static void SetUrlOpener(std::function<void(const std::string&)> opener);
 
+  // The device's advertising identifier: `done(id, trackingEnabled, error)` runs at once on the
+  // calling thread. The desktop has none (an empty id and an error text) unless one is set.
+  static void RequestAdvertisingIdentifier(
+      const std::function<void(const std::string& advertisingId, bool trackingEnabled, const std::string& error)>& done);
+  static void SetAdvertisingIdentifier(std::string advertisingId, bool trackingEnabled);
+
   // Back to the defaults (tests).
   static void Reset();
 };

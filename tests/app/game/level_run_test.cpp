@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -97,6 +98,37 @@ TEST_F(LevelRunTest, TheSolutionStrokePassesLevelOneAndSavesLevelTwoCurrent) {
   ASSERT_NE(current, nullptr) << run.output;
   EXPECT_EQ(current->level, 2);
   EXPECT_TRUE(current->isUnlocked);
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// The game's ads in a headless run: the mediation stand-in follows "mediation_script.json" from
+// the data folder and appends what the game asked for to "mediation.jsonl".
+TEST_F(LevelRunTest, TheAdsStartAndLoadAsTheDataFoldersScriptSays) {
+  WriteText(dataDir() / "mediation_script.json",
+            R"({"loads": {"test-interstitial-unit": [{"fill": false, "errorCode": 204}, {"fill": false}]}})");
+  const GameRun run = RunGame({"--frames", "900"});
+  ASSERT_EQ(run.code, 0) << run.output;
+
+  std::ifstream in(dataDir() / "mediation.jsonl");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    const nlohmann::json j = nlohmann::json::parse(line);
+    lines.push_back(j.value("call", j.value("event", "")) + (j.contains("format") ? ":" + j["format"].get<std::string>() : ""));
+  }
+  auto count = [&](const std::string& name) { return std::count(lines.begin(), lines.end(), name); };
+  EXPECT_EQ(count("InitializeSdk"), 1);
+  EXPECT_EQ(count("SdkInitialized"), 1);
+  EXPECT_EQ(count("Loaded:rewarded"), 1);
+  // Two failures, then the scripted queue is used up and the third load fills.
+  EXPECT_EQ(count("LoadFailed:interstitial"), 2);
+  EXPECT_EQ(count("LoadInterstitial"), 3);
+  EXPECT_EQ(count("Loaded:interstitial"), 1);
+  EXPECT_NE(run.output.find("re-trying in 3 seconds 1/3"), std::string::npos);
 }
 
 }  // namespace

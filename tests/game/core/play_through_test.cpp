@@ -67,9 +67,17 @@ class PlayThroughTest : public engine::testing::EngineTest {
     }
     return nullptr;
   }
+  // The analytics events of the game's levels; the scene's ads report their loads beside them.
+  static std::vector<platform::LoggedEvent> LevelEvents() {
+    std::vector<platform::LoggedEvent> events;
+    for (auto& e : AnalyticsService::Instance().events()) {
+      if (e.name.rfind("status_ads_", 0) != 0) events.push_back(std::move(e));
+    }
+    return events;
+  }
   std::vector<std::string> EventNames() const {
     std::vector<std::string> names;
-    for (const auto& e : AnalyticsService::Instance().events()) names.push_back(e.name);
+    for (const auto& e : LevelEvents()) names.push_back(e.name);
     return names;
   }
 
@@ -106,7 +114,7 @@ TEST_F(PlayThroughTest, TheFirstLevelIsSolvedSavedAndResumedAtTheNext) {
   FileExtend::WaitForSaves();
   EXPECT_TRUE(std::filesystem::exists(dataDir() / "GameData.gd"));
   EXPECT_EQ(EventNames(), (std::vector<std::string>{"Level_start", "Level_1_start", "level_pass", "Level_1_complete"}));
-  const auto events = AnalyticsService::Instance().events();
+  const auto events = LevelEvents();
   ASSERT_EQ(events[2].parameters.size(), 3u);
   EXPECT_EQ(std::get<std::string>(events[2].parameters[1].value), "1");   // FailCount
   EXPECT_EQ(std::get<std::string>(events[2].parameters[2].value), "_yes");  // the tutorial hint counts
