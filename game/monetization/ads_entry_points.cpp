@@ -11,6 +11,10 @@ void AdsManager::ShowInterstitial(std::function<void(AdEvent)>, const std::strin
 
 void AdsManager::ShowVideoReward(std::function<void(AdEvent)>, const std::string&, const std::string&) {}
 
+bool AdsManager::InterstitialIsReady() { return false; }
+
+bool AdsManager::VideoRewaredIsReady() { return false; }
+
 void AdsManager::InterLoad() {}
 
 void AdsManager::RewardLoad() {}

@@ -31,6 +31,10 @@ class AdsManager : public engine::Component {
                                const std::string& itemId, bool userWanted = false);
   static void ShowVideoReward(std::function<void(AdEvent)> onSuccess, const std::string& placementName,
                               const std::string& itemId);
+  // Readiness of the chosen network's interstitial and rewarded video (a not-ready answer may
+  // also ask for a load).
+  static bool InterstitialIsReady();
+  static bool VideoRewaredIsReady();
   static void InterLoad();
   static void RewardLoad();
   static void SetStatus(AdType adType, AdEvent adEvent, const std::string& placementName, const std::string& itemId);
