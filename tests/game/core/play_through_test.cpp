@@ -105,11 +105,12 @@ TEST_F(PlayThroughTest, TheFirstLevelIsSolvedSavedAndResumedAtTheNext) {
   EXPECT_EQ(data->CurrentStage()->level, 2);
   FileExtend::WaitForSaves();
   EXPECT_TRUE(std::filesystem::exists(dataDir() / "GameData.gd"));
-  EXPECT_EQ(EventNames(), (std::vector<std::string>{"Level_start", "Level_1_start", "level_pass", "Level_1_complete"}));
+  // The HUD reports the tutorial hint it shows.
+  EXPECT_EQ(EventNames(), (std::vector<std::string>{"Level_start", "Level_1_start", "Level_1_hint", "level_pass", "Level_1_complete"}));
   const auto events = AnalyticsService::Instance().events();
-  ASSERT_EQ(events[2].parameters.size(), 3u);
-  EXPECT_EQ(std::get<std::string>(events[2].parameters[1].value), "1");   // FailCount
-  EXPECT_EQ(std::get<std::string>(events[2].parameters[2].value), "_yes");  // the tutorial hint counts
+  ASSERT_EQ(events[3].parameters.size(), 3u);
+  EXPECT_EQ(std::get<std::string>(events[3].parameters[1].value), "1");   // FailCount
+  EXPECT_EQ(std::get<std::string>(events[3].parameters[2].value), "_yes");  // the tutorial hint counts
 
   StartProcess();
   SceneDriver::Pump(10);
