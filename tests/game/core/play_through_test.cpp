@@ -45,6 +45,7 @@ class PlayThroughTest : public engine::testing::EngineTest {
     hintPosts = 0;
     hintMarks = 0;
     SceneDriver::Prepare();
+    SceneDriver::SkipFirstRun();
     SceneDriver::Load();
     EventDispatcher::Instance()->RegisterListener(EventID::ShowHint, EventCallback(nullptr, "probe", [this](const EventPayload& p) {
                                                     if (const auto* marks = p.Get<PositionsData>()) hintMarks = marks->positions.size();

@@ -203,6 +203,20 @@ TEST_F(HudTest, TheLevelListButtonHidesThePencilAndAsksForTheList) {
   EXPECT_FALSE(Obj("Pencil")->activeSelf());
 }
 
+TEST_F(HudTest, TapsOnButtonsDrawNoStroke) {
+  const int fails = DataManager::Instance()->CurrentStage()->failCount;
+  Obj("Ingame/btnHint")->SetActive(true);
+  Tap("btnHint");
+  EXPECT_EQ(DataManager::Instance()->CurrentStage()->failCount, fails);
+  EXPECT_FALSE(Obj("Pencil")->activeSelf());
+  // A stroke that starts beside the buttons is judged as ever.
+  const auto* solution = Solution("Level_1");
+  ASSERT_NE(solution, nullptr);
+  SceneDriver::Stroke(solution->points);
+  EXPECT_EQ(LevelOnScreen(), "Level_1");
+  EXPECT_EQ(DataManager::Instance()->CurrentStage()->level, 2);
+}
+
 TEST_F(HudTest, AnEmptyCurrentStageBreaksNothing) {
   StagesAsset* set = DataManager::Instance()->StagesAsset();
   set->list.clear();

@@ -47,10 +47,7 @@ class ScreensTest : public engine::testing::EngineTest {
   }
 
   // A returning player: the app was opened before.
-  void ReturningPlayer() {
-    engine::Prefs::SetInt("FistOpen", 1);
-    engine::Prefs::Save();
-  }
+  void ReturningPlayer() { SceneDriver::SkipFirstRun(); }
   // Loads the scene and runs it until the first level is on screen.
   void StartGame(std::map<std::string, std::string> remote = {}) {
     remote.emplace("type_map", "1");
