@@ -21,8 +21,9 @@ GREY = "#B9B3C4"
 LINE = f'stroke="{INK}" stroke-linecap="round" stroke-linejoin="round"'
 
 
-def svg(w, h, body):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n'
+def svg(w, h, body, scale=1.0):
+    """A drawing in a w x h box; scale < 1 rasterises it smaller (stretched back when shown)."""
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w * scale:g}" height="{h * scale:g}" viewBox="0 0 {w} {h}">\n'
             + "\n".join("  " + b for b in body) + "\n</svg>\n")
 
 
@@ -90,8 +91,8 @@ def ui():
     write("Art/UI/star_full.svg", svg(150, 150, [
         f'<polygon points="{star_points(75, 80, 66, 28)}" fill="{YELLOW}" stroke-width="6" {LINE}/>',
         f'<polygon points="{star_points(62, 66, 18, 8)}" fill="#FFFFFF" opacity="0.7"/>']))
-    write("Art/UI/popup.svg", svg(900, 1000, rounded(900, 1000, PAPER, r=48)))
-    write("Art/UI/popup_small.svg", svg(900, 700, rounded(900, 700, PAPER, r=48)))
+    write("Art/UI/popup.svg", svg(900, 1000, rounded(900, 1000, PAPER, r=48), 0.5))
+    write("Art/UI/popup_small.svg", svg(900, 700, rounded(900, 700, PAPER, r=48), 0.5))
     write("Art/UI/toggle_on.svg", svg(170, 90, [
         f'<rect x="5" y="5" width="160" height="80" rx="40" fill="{GREEN}" stroke-width="6" {LINE}/>',
         f'<circle cx="125" cy="45" r="30" fill="#FFFFFF" stroke-width="5" {LINE}/>']))
@@ -124,12 +125,13 @@ def ui():
               f'<rect x="-18" y="-250" width="36" height="200" fill="{YELLOW}" stroke-width="6" {LINE}/>'
               f'<rect x="-18" y="-290" width="36" height="40" fill="#FF8FA3" stroke-width="6" {LINE}/>'
               f'<polygon points="-18,-50 18,-50 0,0" fill="#F6DDBB" stroke-width="6" {LINE}/></g>')
-    write("Art/UI/splash.svg", svg(1080, 1920, cover + [loop, pencil]))
+    # Full-screen covers are rasterised at half size: a quarter of the memory, stretched to fit.
+    write("Art/UI/splash.svg", svg(1080, 1920, cover + [loop, pencil], 0.5))
     write("Art/UI/loading.svg", svg(1080, 1920, cover + [
         f'<circle cx="420" cy="960" r="26" fill="{ORANGE}" stroke-width="6" {LINE}/>',
         f'<circle cx="540" cy="960" r="26" fill="{BLUE}" stroke-width="6" {LINE}/>',
-        f'<circle cx="660" cy="960" r="26" fill="{GREEN}" stroke-width="6" {LINE}/>']))
-    write("Art/UI/panel_bg.svg", svg(1080, 1920, cover))
+        f'<circle cx="660" cy="960" r="26" fill="{GREEN}" stroke-width="6" {LINE}/>'], 0.5))
+    write("Art/UI/panel_bg.svg", svg(1080, 1920, cover, 0.5))
 
 
 FLAGS = {
@@ -239,7 +241,9 @@ def intro():
             entries = []
             for i, body in enumerate(pics):
                 name = f"panel{n}_{anim}_{i}"
-                write(f"Art/Intro/{name}.svg", svg(W, H, card + body))
+                # Half-size rasters at 50 px a unit: shown at 900 x 1000 canvas units.
+                write(f"Art/Intro/{name}.svg", svg(W, H, card + body, 0.5))
+                write(f"Art/Intro/{name}.svg.meta.json", '{"pixelsPerUnit": 50}\n')
                 entries.append({"sprite": f"Art/Intro/{name}", "duration": 0.7 if anim == "1" else 0.5})
             data["animations"].append({"name": anim, "frames": entries})
         write(f"Anim/Intro_{n}.json", json.dumps(data, indent=2) + "\n")
