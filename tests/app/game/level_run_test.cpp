@@ -120,6 +120,8 @@ TEST_F(LevelRunTest, AFirstStartPlayedByNamesReachesLevelTwo) {
       {{"time", 10.5}, {"tap", "Intro/btnNext"}},
       {{"time", 13.0}, {"tap", "Intro/btnNext"}},
       {{"time", 14.0}, {"stroke", points}, {"space", "world"}},
+      // The bottom banner opens tall once the intro is over; a tap collapses it to its strip.
+      {{"time", 16.0}, {"tap", {540, 500}}},
       {{"time", 19.0}, {"tap", "btnNext"}},
       {{"time", 22.0}, {"tap", "btnHint"}},
   };
