@@ -190,6 +190,7 @@ int RunGame(const GameOptions& o) {
   auto last = Clock::now();
   auto next = last + period;
   int frame = 0;
+  bool scriptFailed = false;
   while (!engine::Engine::quitRequested()) {
     if (o.frames && frame >= *o.frames) break;
     if (!o.frames && script && o.headless && script->finished()) break;
@@ -207,7 +208,14 @@ int RunGame(const GameOptions& o) {
       last = now;
     }
     ++frame;
-    if (script) script->BeforeFrame(engine::Time::frameCount() + 1, engine::Time::unscaledTimeAsDouble() + dt);
+    if (script) {
+      script->BeforeFrame(engine::Time::frameCount() + 1, engine::Time::unscaledTimeAsDouble() + dt);
+      if (script->error()) {
+        Fail(*script->error());
+        scriptFailed = true;
+        break;
+      }
+    }
     // Headless frames run faster than real time: the services' answers are awaited, so a scripted
     // run sees them on the same frames every time.
     if (!window) {
@@ -237,7 +245,7 @@ int RunGame(const GameOptions& o) {
   adViews.Reset();
   mediation.Reset();
   surface.reset();
-  return screenshotFailed ? 1 : 0;
+  return screenshotFailed || scriptFailed ? 1 : 0;
 }
 
 }  // namespace app

@@ -14,7 +14,8 @@ namespace app {
 // names the data folder in place of the user's.
 void ConfigureEngine();
 
-// Exit codes: 0 done, 1 a failure while running (no window, a screenshot not written),
+// Exit codes: 0 done, 1 a failure while running (no window, a screenshot not written, a scripted
+// tap whose name matches no active object or several),
 // 2 a bad start (unreadable input script, unknown scene, unusable data folder).
 int RunGame(const GameOptions& options);
 

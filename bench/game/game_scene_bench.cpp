@@ -1,5 +1,6 @@
 // The game scene headless, on a temporary data folder.
-// - Drawing: one frame of the whole scene while a stroke is being drawn. Target: at most 100 us.
+// - Drawing: one frame of the whole scene, the HUD canvas and its panels included (a returning
+//   player: no intro), while a stroke is being drawn. Target: at most 100 us.
 //   Drawing after 12 levels: the same after twelve different levels were played; within 10% of it.
 // - Start: from the scene load to the first frame that accepts a stroke, the remote configuration
 //   answering at once and the prescribed 4 s wait taken as one frame. Target: under 200 ms.
@@ -22,6 +23,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/prefs.h"
 #include "engine/input/input_script.h"
 #include "engine/tween/tween.h"
 #include "game/core/data_manager.h"
@@ -29,6 +31,7 @@
 #include "game/core/shape_detect.h"
 #include "game/framework/event_dispatcher.h"
 #include "game/monetization/firebase_manager.h"
+#include "game/screens/ui_ingame.h"
 #include "platform/analytics/analytics_service.h"
 #include "tests/game/core/scene_driver.h"
 
@@ -45,6 +48,12 @@ class Session {
     folder_ = std::filesystem::temp_directory_path() / ("oneline-bench-" + std::to_string(rd()));
     std::filesystem::create_directories(folder_);
     engine::Application::SetPersistentDataPath(folder_);
+    // A returning player: the game screen shows at once, without the first-run intro.
+    engine::Prefs::Reload();
+    SceneDriver::SkipFirstRun();
+    // ... who rated already: no rating popup over the levels after the third.
+    engine::Prefs::SetInt("rate", 1);
+    engine::Prefs::Save();
   }
   ~Session() {
     Reset();
@@ -112,6 +121,11 @@ void FramesWhileDrawing(benchmark::State& state, int levelsBefore) {
     data->SetCurrentStage(data->StagesAsset()->list[0]);
     EventDispatcher::Instance()->PostEvent(EventID::InitLevel);
     SceneDriver::Pump(2);
+  }
+  engine::GameObject* hud = engine::GameObject::Find("Ingame");
+  if (!engine::Object::FindObjectOfType<UIIngame>() || !hud || !hud->activeInHierarchy()) {
+    state.SkipWithError("the HUD is not on screen");
+    return;
   }
   const engine::Vector2 centre = SceneDriver::ScreenOf({0, 0});
   int frame = 0;

@@ -2,13 +2,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <utility>
 
+#include "engine/core/application.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
 #include "engine/render2d/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 namespace {
@@ -129,9 +136,14 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
     if (auto it = e.find("tap"); it != e.end()) {
       ++actions;
       ev.kind = Event::Kind::Tap;
-      Vector2 point;
-      if (!ReadPoint(*it, point)) return fail("\"tap\" must be an [x, y] point");
-      ev.points.push_back(point);
+      if (it->is_string()) {
+        ev.target = it->get<std::string>();
+        if (ev.target.empty()) return fail("\"tap\" must name an object");
+      } else {
+        Vector2 point;
+        if (!ReadPoint(*it, point)) return fail("\"tap\" must be an [x, y] point or an object's name");
+        ev.points.push_back(point);
+      }
     }
     if (auto it = e.find("key"); it != e.end()) {
       ++actions;
@@ -163,7 +175,7 @@ void ScriptedInput::BeforeFrame(int frame, double time) {
   }
   for (size_t i = 0; i < events_.size(); ++i) {
     Event& e = events_[i];
-    if (e.sent) continue;
+    if (e.sent || error_) continue;
     if ((e.frame && *e.frame <= frame) || (e.time && *e.time <= time + 1e-9)) Send(i);
   }
 }
@@ -172,7 +184,16 @@ void ScriptedInput::Send(size_t index) {
   Event& e = events_[index];
   e.sent = true;
   std::vector<Vector2> points = e.points;
-  if (e.world) {
+  if (!e.target.empty()) {
+    std::string why;
+    std::optional<Vector2> point = ScreenPointOf(e.target, why);
+    if (!point) {
+      error_ = "scripted event " + std::to_string(index) + ": " + why;
+      Debug::LogError("[Input] " + *error_);
+      return;
+    }
+    points = {*point};
+  } else if (e.world) {
     Camera* camera = Camera::main();
     if (!camera) {
       Debug::LogError("[Input] no main camera for the world points of scripted event " + std::to_string(index));
@@ -194,6 +215,99 @@ void ScriptedInput::Send(size_t index) {
       InputScript::Type(e.text);
       break;
   }
+}
+
+namespace {
+
+// The object's names from the root down, joined by "/".
+std::string PathOf(const Transform* t) {
+  std::string path = t->gameObject()->name();
+  for (const Transform* p = t->parent(); p; p = p->parent()) path = p->gameObject()->name() + "/" + path;
+  return path;
+}
+
+std::vector<std::string> SplitPath(std::string_view path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t slash = path.find('/', start);
+    const size_t end = slash == std::string_view::npos ? path.size() : slash;
+    parts.emplace_back(path.substr(start, end - start));
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return parts;
+}
+
+// The last name is the object's; the ones before it name ancestors, nearest last (not
+// necessarily direct parents).
+bool Matches(const Transform* t, const std::vector<std::string>& parts) {
+  if (parts.empty() || t->gameObject()->name() != parts.back()) return false;
+  const Transform* p = t->parent();
+  for (size_t i = parts.size() - 1; i-- > 0;) {
+    while (p && p->gameObject()->name() != parts[i]) p = p->parent();
+    if (!p) return false;
+    p = p->parent();
+  }
+  return true;
+}
+
+std::string List(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  std::string out;
+  for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
+
+}  // namespace
+
+std::optional<Vector2> ScriptedInput::ScreenPointOf(std::string_view path, std::string& error) {
+  const std::vector<std::string> parts = SplitPath(path);
+  for (const auto& part : parts) {
+    if (part.empty()) {
+      error = "\"" + std::string(path) + "\" is not a path of names";
+      return std::nullopt;
+    }
+  }
+  std::vector<Transform*> found, inactive;
+  for (Transform* t : Object::FindObjectsOfType<Transform>(true)) {
+    if (!Matches(t, parts)) continue;
+    (t->gameObject()->activeInHierarchy() ? found : inactive).push_back(t);
+  }
+  if (found.size() != 1) {
+    std::vector<std::string> names;
+    for (Transform* t : found.empty() ? inactive : found) names.push_back(PathOf(t));
+    if (found.empty()) {
+      error = "no active object \"" + std::string(path) + "\"" + (names.empty() ? "" : " (inactive: " + List(names) + ")");
+    } else {
+      error = "\"" + std::string(path) + "\" names " + std::to_string(found.size()) + " active objects: " + List(names) +
+              "; give a path such as \"Parent/" + parts.back() + "\"";
+    }
+    return std::nullopt;
+  }
+  Transform* t = found.front();
+  Vector3 world = t->position();
+  Canvas* canvas = nullptr;
+  if (auto* rect = dynamic_cast<RectTransform*>(t)) {
+    const Rect r = rect->worldRect();
+    world = {r.x + r.width / 2, r.y + r.height / 2, world.z};
+    canvas = t->gameObject()->GetComponentInParent<Canvas>();
+  }
+  if (canvas && canvas->rootCanvas()->renderMode() == RenderMode::ScreenSpaceOverlay) return Vector2{world.x, world.y};
+  if (canvas) {
+    // A camera canvas lies in the view it follows.
+    const CanvasCameraView view = Canvas::cameraView();
+    const float perUnit = static_cast<float>(Screen::height()) / (2 * view.orthographicSize);
+    return Vector2{static_cast<float>(Screen::width()) / 2 + (world.x - view.position.x) * perUnit,
+                   static_cast<float>(Screen::height()) / 2 + (world.y - view.position.y) * perUnit};
+  }
+  Camera* camera = Camera::main();
+  if (!camera) {
+    error = "no main camera to place \"" + std::string(path) + "\" on the screen";
+    return std::nullopt;
+  }
+  const Vector3 screen = camera->WorldToScreenPoint(world);
+  return Vector2{screen.x, screen.y};
 }
 
 bool ScriptedInput::finished() const {

@@ -7,11 +7,15 @@
 //      {"frame": 30, "stroke": [[540, 900], [700, 900], [700, 1200]]},   // screen pixels, origin lower left
 //      {"time": 2.5, "stroke": [[0, 1], [1.5, 1]], "space": "world"},     // through the main camera
 //      {"frame": 200, "tap": [540, 300]},
+//      {"time": 3, "tap": "btnNext"},            // the centre of the active object of that name
+//      {"time": 5, "tap": "Intro/btnNext"},      // a path of names tells same-named objects apart
 //      {"time": 4, "key": "Escape"},
 //      {"frame": 260, "text": "hello"}]}
 //
 // An event starts on its frame (frames count from 1) or on the first frame whose unscaled time
 // reaches its time. Events play one after another: one that falls due while another plays waits.
+// A tap by name is resolved when it is sent; a name that matches no active object or several is
+// an error (error() says which, naming the candidates) and the event is not played.
 
 #include <filesystem>
 #include <optional>
@@ -35,6 +39,12 @@ class ScriptedInput {
   void BeforeFrame(int frame, double time);
   // Every event queued and played.
   bool finished() const;
+  // Set once an event could not be played (a tap whose name matches no active object or several).
+  const std::optional<std::string>& error() const { return error_; }
+
+  // The screen point (pixels, origin lower left) of the centre of the one active object that the
+  // name or path ("Intro/btnNext") names; nothing, with `error` naming the candidates, otherwise.
+  static std::optional<Vector2> ScreenPointOf(std::string_view path, std::string& error);
   size_t eventCount() const { return events_.size(); }
 
   // "Escape", "Space", "A", "Alpha1", "F5", "LeftArrow", ...; KeyCode::None for other names.
@@ -49,6 +59,7 @@ class ScriptedInput {
     bool world = false;
     KeyCode key = KeyCode::None;
     std::string text;
+    std::string target;  // a tap by name
     bool sent = false;
   };
   void Send(size_t index);
@@ -56,6 +67,7 @@ class ScriptedInput {
   InputScript::Pointer pointer_ = InputScript::Pointer::Touch;
   std::vector<Event> events_;
   bool started_ = false;
+  std::optional<std::string> error_;
 };
 
 }  // namespace engine

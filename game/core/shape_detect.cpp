@@ -9,6 +9,7 @@
 #include "engine/physics2d/collider2d.h"
 #include "engine/physics2d/physics2d.h"
 #include "engine/render2d/camera.h"
+#include "engine/ui/event_system.h"
 #include "game/core/check_data.h"
 #include "game/framework/event_dispatcher.h"
 
@@ -66,6 +67,14 @@ void ShapeDetect::Update() {
   }
 
   if (!drawArea.Contains({virtualKeyPosition.x, virtualKeyPosition.y})) return;
+
+  if (engine::Input::GetMouseButtonDown(0)) {
+    pressOnUI_ = !engine::EventSystem::RaycastAll({virtualKeyPosition.x, virtualKeyPosition.y}).empty();
+  }
+  if (pressOnUI_) {
+    if (!engine::Input::GetMouseButton(0)) pressOnUI_ = false;
+    return;
+  }
 
   if (engine::Input::GetMouseButtonDown(0)) {
     CreateLine();

@@ -52,4 +52,7 @@ class ShapeDetect : public engine::Component {
   // The world point of the pointer at DefaultZ in front of the main camera.
   engine::Vector3 PointerWorld(float depth) const;
   void SetPencilActive(bool active);
+  // The pointer went down on a UI control or cover (a button, a popup, the intro): that press
+  // draws nothing until it is released.
+  bool pressOnUI_ = false;
 };

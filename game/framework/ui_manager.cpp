@@ -113,13 +113,15 @@ void UIManager::LateUpdate() {
   OnSizeChanged.Invoke();
 }
 
-// Half the camera's visible height: 5 world units on a 16:9 portrait screen, more on taller ones.
+// Half the camera's visible height: fitCameraSize (5) world units on a 16:9 portrait screen, more
+// on taller ones.
 void UIManager::FitCamera() {
   engine::Camera* camera = engine::Camera::main();
+  UIManager* m = Live();
   const float width = static_cast<float>(engine::Screen::width());
   if (!camera || width <= 0) return;
   const float height = static_cast<float>(engine::Screen::height());
-  camera->SetOrthographicSize(5.0f * (height / width) / 1.7777778f);
+  camera->SetOrthographicSize((m ? m->fitCameraSize : 5.0f) * (height / width) / 1.7777778f);
 }
 
 engine::RectTransform* UIManager::UIContainer() {
@@ -284,4 +286,5 @@ void UIManager::VisitFields(engine::FieldVisitor& v) {
   v("androidList", androidList);
   v("iOSList", iOSList);
   v("scaleRatioTransform", scaleRatioTransform);
+  v("fitCameraSize", fitCameraSize);
 }

@@ -71,6 +71,9 @@ class UIManager : public engine::Component {
   static inline float screenRatio = 1.78f;
   static inline Orientation currentOrientation = Orientation::Unknown;
   engine::Rect uiRect{0, 0, 0, 0};
+  // The main camera's half height on a 16:9 portrait screen; taller screens see more. A scene
+  // whose world is laid out for another camera sets its own.
+  float fitCameraSize = 5;
 
   // The instance's UI container, looked up on the scene's UIManager when missing; nullptr without
   // an instance.

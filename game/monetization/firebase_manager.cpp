@@ -129,6 +129,8 @@ void FirebaseManager::ApplyRemoteValues() {
   ReadSwitch("is_show_native_winlose", config.isShowNativeWinLose);
   if (!config.showIntro) {
     engine::Prefs::SetInt("FistOpen", 1);
+    // On disk at once, as when the intro's confirm writes it.
+    engine::Prefs::Save();
     if (engine::GameObject* introObject = intro.get()) introObject->SetActive(false);
     if (engine::GameObject* draw = objDraw.get()) draw->SetActive(true);
   }

@@ -1,5 +1,6 @@
 // The real game run headless on level 1: the scripted solution stroke is drawn over the level's
-// art, the level passes, and the saved game has level 2 current.
+// art, the level passes, and the saved game has level 2 current. And a first start played by
+// object names: the country choice, the intro, level 1 solved, Next, level 2 on screen.
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,9 @@ class LevelRunTest : public EngineTest {
     return {code, std::string(bytes.begin(), bytes.end())};
   }
 
+  // A returning player: the app was opened before, so the intro stays away.
+  void ReturningPlayer() { std::ofstream(dataDir() / "prefs.json") << R"({"FistOpen": {"i": 1}})"; }
+
   static nlohmann::json SolutionOfLevel1() {
     std::ifstream in(std::string(ONELINE_SOURCE_DIR) + "/tests/game/core/data/level_strokes.json");
     nlohmann::json all = nlohmann::json::parse(in);
@@ -60,7 +64,15 @@ class LevelRunTest : public EngineTest {
   static float Distance(Color a, Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
 };
 
+const StageData* CurrentStage(const GameData& game) {
+  for (const auto& stage : game.stages) {
+    if (stage.isSelected) return &stage;
+  }
+  return nullptr;
+}
+
 TEST_F(LevelRunTest, TheSolutionStrokePassesLevelOneAndSavesLevelTwoCurrent) {
+  ReturningPlayer();
   const nlohmann::json points = SolutionOfLevel1();
   ASSERT_GT(points.size(), 10u);
   const auto script = dataDir() / "solve.json";
@@ -91,13 +103,61 @@ TEST_F(LevelRunTest, TheSolutionStrokePassesLevelOneAndSavesLevelTwoCurrent) {
   const auto saved = ReadFile(dataDir() / "GameData.gd");
   auto game = engine::serial::Deserialize<GameData>(saved);
   ASSERT_TRUE(game.ok()) << game.error;
-  const StageData* current = nullptr;
-  for (const auto& stage : game.value->stages) {
-    if (stage.isSelected) current = &stage;
-  }
+  const StageData* current = CurrentStage(*game.value);
   ASSERT_NE(current, nullptr) << run.output;
   EXPECT_EQ(current->level, 2);
   EXPECT_TRUE(current->isUnlocked);
+}
+
+TEST_F(LevelRunTest, AFirstStartPlayedByNamesReachesLevelTwo) {
+  const nlohmann::json points = SolutionOfLevel1();
+  ASSERT_GT(points.size(), 10u);
+  // The splash goes at 4 s; each intro panel's Next comes 2.25 s after the previous tap; Next on
+  // the game screen 2.5 s after the win.
+  const nlohmann::json events = {
+      {{"time", 4.5}, {"tap", "Country3"}},
+      {{"time", 5.5}, {"tap", "btnV"}},
+      {{"time", 8.0}, {"tap", "Intro/btnNext"}},
+      {{"time", 10.5}, {"tap", "Intro/btnNext"}},
+      {{"time", 13.0}, {"tap", "Intro/btnNext"}},
+      {{"time", 14.0}, {"stroke", points}, {"space", "world"}},
+      // The bottom banner opens tall once the intro is over; a tap collapses it to its strip.
+      {{"time", 16.0}, {"tap", {540, 500}}},
+      {{"time", 19.0}, {"tap", "btnNext"}},
+      {{"time", 22.0}, {"tap", "btnHint"}},
+  };
+  const auto script = dataDir() / "first_start.json";
+  std::ofstream(script) << nlohmann::json{{"events", events}}.dump();
+  const auto shot = dataDir() / "level2.png";
+  GameRun run = RunGame({"--input", script.string(), "--screenshot", shot.string()});
+  ASSERT_EQ(run.code, 0) << run.output;
+  EXPECT_NE(run.output.find("LEVEL 2 Level_2"), std::string::npos) << run.output;
+
+  auto game = engine::serial::Deserialize<GameData>(ReadFile(dataDir() / "GameData.gd"));
+  ASSERT_TRUE(game.ok()) << game.error;
+  const StageData* current = CurrentStage(*game.value);
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->level, 2);
+  const auto prefs = ReadFile(dataDir() / "prefs.json");
+  EXPECT_NE(std::string(prefs.begin(), prefs.end()).find("FistOpen"), std::string::npos);
+
+  // Level 2's art under the HUD, not the intro's paper.
+  std::string error;
+  auto picture = Texture2D::Decode(ReadFile(shot), error);
+  ASSERT_NE(picture, nullptr) << error;
+  const Color paper = picture->GetPixel(20, 1900);
+  auto [x, y] = Pixel(0, -5.0f);
+  EXPECT_GT(Distance(picture->GetPixel(x, y), paper), 0.2f);
+}
+
+TEST_F(LevelRunTest, ATapOnANameThatIsNotOnScreenStopsTheRunNamingTheCandidates) {
+  const auto script = dataDir() / "bad.json";
+  std::ofstream(script) << R"({"events": [{"time": 4.5, "tap": "btnNext"}]})";
+  GameRun run = RunGame({"--input", script.string()});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.output.find("no active object \"btnNext\" (inactive: HUDCanvas/Ingame/btnNext, UICanvas/Intro/btnNext)"),
+            std::string::npos)
+      << run.output;
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/render2d/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "tests/engine/assets/media_fixture.h"
 #include "tests/engine/core/engine_fixture.h"
 
@@ -55,6 +57,7 @@ TEST_F(ScriptedInputTest, RejectsMalformedScriptsSayingWhere) {
       {R"({"events": [{"frame": 1, "tap": [1, 2]}, {"frame": 2, "stroke": []}]})", "events[1]: \"stroke\" must be a list"},
       {R"({"events": [{"frame": 1, "stroke": [[1, "2"]]}]})", "\"stroke\" must be a list of [x, y] points"},
       {R"({"events": [{"frame": 1, "tap": [1, 2, 3]}]})", "\"tap\" must be an [x, y] point"},
+      {R"({"events": [{"frame": 1, "tap": ""}]})", "\"tap\" must name an object"},
       {R"({"events": [{"frame": 1, "key": "Hyper"}]})", "unknown key \"Hyper\""},
       {R"({"events": [{"frame": 1}]})", "give one of"},
       {R"({"events": [{"frame": 1, "tap": [1, 2], "key": "A"}]})", "give one of"},
@@ -122,6 +125,82 @@ TEST_F(ScriptedInputTest, WorldPointsGoThroughTheMainCamera) {
   EXPECT_TRUE(s.down);
   EXPECT_NEAR(s.mouse.x, 50, 1e-3);
   EXPECT_NEAR(s.mouse.y, 200, 1e-3);
+}
+
+// Taps by name land on the centre of the one active object so named, on an overlay canvas, a camera
+// canvas or in the world; no match or several stop the script with the candidates named.
+TEST_F(ScriptedInputTest, TapsByNameFindTheOneActiveObject) {
+  Screen::SetSize(1080, 1920);
+  GameObject* cam = GameObject::Create("Camera");
+  cam->SetTag("MainCamera");
+  cam->transform()->SetPosition({0, 0, -10});
+  cam->AddComponent<Camera>()->SetOrthographicSize(9.6f);
+  auto canvasOf = [](const char* name, RenderMode mode) {
+    GameObject* go = GameObject::Create(name);
+    RectTransform::Ensure(go);
+    go->AddComponent<Canvas>()->SetRenderMode(mode);
+    return go;
+  };
+  auto rect = [](const char* name, GameObject* parent, Vector2 pos, Vector2 size) {
+    GameObject* go = GameObject::Create(name, parent->transform());
+    RectTransform* r = RectTransform::Ensure(go);
+    r->SetSizeDelta(size);
+    r->SetAnchoredPosition(pos);
+    return go;
+  };
+  GameObject* overlay = canvasOf("Overlay", RenderMode::ScreenSpaceOverlay);
+  GameObject* intro = rect("Intro", overlay, {0, 0}, {1080, 1920});
+  rect("btnNext", intro, {100, -700}, {400, 140});
+  GameObject* hud = canvasOf("HUD", RenderMode::ScreenSpaceCamera);
+  GameObject* ingame = rect("Ingame", hud, {0, 0}, {1080, 1920});
+  rect("btnNext", ingame, {-200, 800}, {140, 140});
+  GameObject* hidden = rect("btnHint", ingame, {0, 0}, {140, 140});
+  hidden->SetActive(false);
+  GameObject::Create("Ball")->transform()->SetPosition({1, 2, 0});
+  Canvas::ForceUpdateCanvases();
+
+  struct Case {
+    const char* path;
+    float x, y;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"Intro/btnNext", 640, 260, nullptr},
+      {"Overlay/btnNext", 640, 260, nullptr},
+      {"HUD/btnNext", 340, 1760, nullptr},
+      {"Ingame/btnNext", 340, 1760, nullptr},
+      {"Ball", 640, 1160, nullptr},
+      {"btnNext", 0, 0, "names 2 active objects: HUD/Ingame/btnNext, Overlay/Intro/btnNext"},
+      {"btnHint", 0, 0, "no active object \"btnHint\" (inactive: HUD/Ingame/btnHint)"},
+      {"Intro/btnHint", 0, 0, "no active object \"Intro/btnHint\""},
+      {"Intro//btnNext", 0, 0, "not a path of names"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string error;
+    std::optional<Vector2> point = ScriptedInput::ScreenPointOf(c.path, error);
+    if (c.error) {
+      EXPECT_FALSE(point);
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+      continue;
+    }
+    ASSERT_TRUE(point) << error;
+    EXPECT_NEAR(point->x, c.x, 0.5f);
+    EXPECT_NEAR(point->y, c.y, 0.5f);
+  }
+
+  // Played: the tap lands; a bad name stops the script at that event and plays nothing after it.
+  ScriptedInput good = Parse(R"({"events": [{"frame": 1, "tap": "Intro/btnNext"}]})");
+  Seen s = Frame(good);
+  EXPECT_TRUE(s.down);
+  EXPECT_NEAR(s.mouse.x, 640, 0.5f);
+  EXPECT_FALSE(good.error());
+  ScriptedInput bad = Parse(R"({"events": [{"frame": 3, "tap": "btnNext"}, {"frame": 4, "tap": [5, 5]}]})");
+  for (int i = 0; i < 6; ++i) s = Frame(bad);
+  ASSERT_TRUE(bad.error());
+  EXPECT_NE(bad.error()->find("scripted event 0"), std::string::npos) << *bad.error();
+  EXPECT_FALSE(s.held);
+  EXPECT_FALSE(bad.finished());
 }
 
 TEST(ScriptedInputKeys, NamesMatchTheKeyCodes) {

@@ -12,6 +12,7 @@
 #include "game/framework/event_dispatcher.h"
 #include "platform/analytics/analytics_service.h"
 #include "tests/engine/core/engine_fixture.h"
+#include "engine/core/prefs.h"
 #include "tests/game/core/scene_driver.h"
 
 namespace {
@@ -24,6 +25,9 @@ class ContentTest : public engine::testing::EngineTest {
     EngineTest::SetUp();
     platform::AnalyticsService::Instance().Reset();
     SceneDriver::Prepare();
+    SceneDriver::SkipFirstRun();
+    // A player who rated already: no rating popup over the levels after the third.
+    engine::Prefs::SetInt("rate", 1);
     SceneDriver::Load();
     SceneDriver::Pump(10);
     SceneDriver::Seconds(4.2f);

@@ -45,6 +45,7 @@ class PlayThroughTest : public engine::testing::EngineTest {
     hintPosts = 0;
     hintMarks = 0;
     SceneDriver::Prepare();
+    SceneDriver::SkipFirstRun();
     SceneDriver::Load();
     EventDispatcher::Instance()->RegisterListener(EventID::ShowHint, EventCallback(nullptr, "probe", [this](const EventPayload& p) {
                                                     if (const auto* marks = p.Get<PositionsData>()) hintMarks = marks->positions.size();
@@ -67,11 +68,11 @@ class PlayThroughTest : public engine::testing::EngineTest {
     }
     return nullptr;
   }
-  // The analytics events of the game's levels; the scene's ads report their loads beside them.
+  // The analytics events of the game's levels; the scene's ads report their loads and revenue beside them.
   static std::vector<platform::LoggedEvent> LevelEvents() {
     std::vector<platform::LoggedEvent> events;
     for (auto& e : AnalyticsService::Instance().events()) {
-      if (e.name.rfind("status_ads_", 0) != 0) events.push_back(std::move(e));
+      if (e.name.rfind("status_ads_", 0) != 0 && e.name != "ad_impression") events.push_back(std::move(e));
     }
     return events;
   }
@@ -113,11 +114,12 @@ TEST_F(PlayThroughTest, TheFirstLevelIsSolvedSavedAndResumedAtTheNext) {
   EXPECT_EQ(data->CurrentStage()->level, 2);
   FileExtend::WaitForSaves();
   EXPECT_TRUE(std::filesystem::exists(dataDir() / "GameData.gd"));
-  EXPECT_EQ(EventNames(), (std::vector<std::string>{"Level_start", "Level_1_start", "level_pass", "Level_1_complete"}));
+  // The HUD reports the tutorial hint it shows.
+  EXPECT_EQ(EventNames(), (std::vector<std::string>{"Level_start", "Level_1_start", "Level_1_hint", "level_pass", "Level_1_complete"}));
   const auto events = LevelEvents();
-  ASSERT_EQ(events[2].parameters.size(), 3u);
-  EXPECT_EQ(std::get<std::string>(events[2].parameters[1].value), "1");   // FailCount
-  EXPECT_EQ(std::get<std::string>(events[2].parameters[2].value), "_yes");  // the tutorial hint counts
+  ASSERT_EQ(events[3].parameters.size(), 3u);
+  EXPECT_EQ(std::get<std::string>(events[3].parameters[1].value), "1");   // FailCount
+  EXPECT_EQ(std::get<std::string>(events[3].parameters[2].value), "_yes");  // the tutorial hint counts
 
   StartProcess();
   SceneDriver::Pump(10);

@@ -16,6 +16,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
 #include "engine/core/prefab.h"
+#include "engine/core/prefs.h"
 #include "engine/core/scene.h"
 #include "engine/input/input_script.h"
 #include "engine/render2d/camera.h"
@@ -75,6 +76,12 @@ class SceneDriver {
     engine::SceneManager::RegisterScene("Game", "scenes/Game.json");
   }
   static void Load() { engine::SceneManager::LoadScene("Game"); }
+  // A returning player: the first-run country choice and intro, which cover the level and take
+  // the pointer, stay away.
+  static void SkipFirstRun() {
+    engine::Prefs::SetInt("FistOpen", 1);
+    engine::Prefs::Save();
+  }
 
   static void Pump(int frames = 1) {
     for (int i = 0; i < frames; ++i) {

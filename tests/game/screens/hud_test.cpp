@@ -1,0 +1,231 @@
+// The HUD over the level: the win and Next, the hint button and its ad results, the tutorial hand,
+// the interstitial results, network loss and the level-list button.
+
+#include "engine/core/application.h"
+#include "engine/ui/text.h"
+#include "game/core/positions_data.h"
+#include "game/monetization/ads_manager.h"
+#include "game/screens/game_ui_manager.h"
+#include "game/screens/ui_ingame.h"
+#include "tests/game/screens/screens_fixture.h"
+
+namespace {
+
+using platform::AnalyticsService;
+using screens_testing::ScreensTest;
+using game_testing::SceneDriver;
+
+class HudTest : public ScreensTest {
+ protected:
+  void SetUp() override {
+    ScreensTest::SetUp();
+    ReturningPlayer();
+    StartGame();
+    hud = Get<UIIngame>("HUDCanvas");
+    ASSERT_NE(hud, nullptr);
+  }
+  void SolveLevel1() {
+    const auto* solution = Solution("Level_1");
+    ASSERT_NE(solution, nullptr);
+    SceneDriver::Stroke(solution->points);
+  }
+  UIIngame* hud = nullptr;
+};
+
+TEST_F(HudTest, NextAppearsTwoAndAHalfSecondsAfterTheWinAndStartsTheNextLevel) {
+  SolveLevel1();
+  EXPECT_TRUE(Active("Ingame/Tick"));
+  EXPECT_FALSE(Active("Ingame/btnHint"));
+  EXPECT_FALSE(Active("Ingame/Hand"));
+  SceneDriver::Seconds(2.3f);
+  EXPECT_FALSE(Active("Ingame/btnNext"));
+  SceneDriver::Seconds(0.3f);
+  EXPECT_TRUE(Active("Ingame/btnNext"));
+  EXPECT_TRUE(Active("Ingame/Fade"));
+  EXPECT_TRUE(Active("Ingame/NativeAds"));
+
+  Tap("btnNext");
+  EXPECT_TRUE(Active("HUDCanvas/Loading"));
+  EXPECT_FALSE(Active("Ingame/btnNext"));
+  EXPECT_FALSE(Active("Ingame/Tick"));
+  EXPECT_TRUE(Active("Ingame/btnHint"));
+  EXPECT_EQ(Get<engine::Text>("Ingame/Title")->text(), "LEVEL 2");
+  EXPECT_EQ(LevelOnScreen(), "Level_2");
+  SceneDriver::Seconds(1.9f);
+  EXPECT_TRUE(Active("HUDCanvas/Loading"));
+  SceneDriver::Seconds(0.2f);
+  EXPECT_FALSE(Active("HUDCanvas/Loading"));
+}
+
+TEST_F(HudTest, ALevelChosenWithinTheRevealDelayShowsNoNext) {
+  DataManager::Instance()->GameConfig().isShowNativeWinLose = false;
+  SolveLevel1();
+  SceneDriver::Seconds(1);
+  EventDispatcher::Instance()->PostEvent(EventID::InitLevel);
+  SceneDriver::Seconds(3);
+  EXPECT_FALSE(Active("Ingame/btnNext"));
+  EXPECT_FALSE(Active("Ingame/Fade"));
+  EXPECT_TRUE(Active("Ingame/btnHint"));
+
+  SolveLevel1();  // level 2 is current now; the same stroke does not pass it
+  EXPECT_EQ(LevelOnScreen(), "Level_2");
+}
+
+TEST_F(HudTest, WithoutTheRemoteSwitchTheWinShowsNoNativeAd) {
+  DataManager::Instance()->GameConfig().isShowNativeWinLose = false;
+  SolveLevel1();
+  SceneDriver::Seconds(2.6f);
+  EXPECT_TRUE(Active("Ingame/btnNext"));
+  EXPECT_FALSE(Active("Ingame/NativeAds"));
+}
+
+TEST_F(HudTest, RewardedHintResults) {
+  struct Case {
+    AdEvent result;
+    bool hintBack;
+    bool hintPosted;
+    const char* status;  // nullptr: nothing reported
+  };
+  const Case cases[] = {
+      {AdEvent::Cancel, true, false, nullptr},
+      {AdEvent::NotInternet, true, false, nullptr},
+      {AdEvent::Fail, true, false, "_fail"},
+      {AdEvent::Success, false, true, "_success"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.result));
+    AnalyticsService::Instance().Reset();
+    hintPosts.clear();
+    AdsManager::isAdShowing = true;
+    AdsManager::latestAdsIsReward = false;
+    Obj("Ingame/btnHint")->SetActive(false);
+    hud->OnHintRewardResult(c.result, "hint_3");
+    EXPECT_FALSE(AdsManager::isAdShowing);
+    EXPECT_EQ(Obj("Ingame/btnHint")->activeSelf(), c.hintBack);
+    EXPECT_EQ(hintPosts.size(), c.hintPosted ? 1u : 0u);
+    EXPECT_EQ(AdsManager::latestAdsIsReward, c.hintPosted);
+    if (c.status) {
+      EXPECT_EQ(LastEvent("ads_reward"), (std::map<std::string, std::string>{{"AdsStatus", c.status}, {"AdsPosition", "hint_3"}}));
+    } else {
+      EXPECT_TRUE(LastEvent("ads_reward").empty());
+    }
+  }
+}
+
+TEST_F(HudTest, InterstitialResultsReportThePlacementEitherWay) {
+  struct Case {
+    AdEvent result;
+    const char* status;
+  };
+  const Case cases[] = {{AdEvent::Fail, "_fail"}, {AdEvent::NotTimeToShow, "_fail"}, {AdEvent::Success, "_success"}, {AdEvent::Close, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.result));
+    AnalyticsService::Instance().Reset();
+    AdsManager::isAdShowing = true;
+    hud->OnNextInterstitialResult(c.result, "level_2");
+    EXPECT_FALSE(AdsManager::isAdShowing);
+    if (c.status) {
+      EXPECT_EQ(LastEvent("ads_inter"), (std::map<std::string, std::string>{{"AdsStatus", c.status}, {"AdsPosition", "level_2"}}));
+    } else {
+      EXPECT_TRUE(LastEvent("ads_inter").empty());
+    }
+  }
+}
+
+TEST_F(HudTest, TheTutorialHandTracesTheMarksAndAnEmptyListHidesIt) {
+  // The first play of level 1 posted its marks: the hand follows them, starting at the first.
+  SceneDriver::Seconds(1);
+  ASSERT_TRUE(Active("Ingame/Hand"));
+  EXPECT_EQ(EventNames().back(), "Level_1_hint");
+  EventDispatcher::Instance()->PostEvent(EventID::ShowHint, PositionsData{{{1, 2}, {3, 2}}});
+  engine::Transform* hand = Obj("Ingame/Hand")->transform();
+  EXPECT_NEAR(hand->position().x, 1.5f, 1e-4);
+  EXPECT_NEAR(hand->position().y, 1.5f, 1e-4);
+  SceneDriver::Seconds(0.6f);
+  EXPECT_NEAR(hand->position().x, 3.5f, 0.05f);
+  SceneDriver::Seconds(0.6f);
+  EXPECT_NEAR(hand->position().x, 1.5f, 0.05f);
+
+  EventDispatcher::Instance()->PostEvent(EventID::ShowHint, PositionsData{});
+  EXPECT_FALSE(Active("Ingame/Hand"));
+  EventDispatcher::Instance()->PostEvent(EventID::ShowHint, PositionsData{{{0, 0}}});
+  EXPECT_TRUE(Active("Ingame/Hand"));
+  SceneDriver::Seconds(1.3f);
+  EXPECT_NEAR(hand->position().x, 0.5f, 1e-3);
+}
+
+TEST_F(HudTest, OnTheFirstPlayOfLevelTwoTheHintIsFreeAndHidesThePointer) {
+  SolveLevel1();
+  SceneDriver::Seconds(2.6f);
+  Tap("btnNext");
+  SceneDriver::Seconds(2.1f);
+  EventDispatcher::Instance()->PostEvent(EventID::ShowTutorial, 2);
+  ASSERT_TRUE(Active("Ingame/Hand"));
+  const engine::Vector3 hint = Obj("Ingame/btnHint")->transform()->position();
+  const engine::Vector3 hand = Obj("Ingame/Hand")->transform()->position();
+  EXPECT_NEAR(hand.x, hint.x + 0.6f, 1e-3);
+  EXPECT_NEAR(hand.y, hint.y + 0.1f, 1e-3);
+  hintPosts.clear();
+  Tap("btnHint");
+  EXPECT_EQ(hintPosts, std::vector<bool>{false});
+  EXPECT_FALSE(Active("Ingame/Hand"));
+  EXPECT_FALSE(Active("Ingame/btnHint"));
+  EXPECT_EQ(EventNames().back(), "Level_2_hint");
+}
+
+TEST_F(HudTest, LosingTheNetworkPostsOnceAndItsReturnLeavesThePopupUp) {
+  engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+  SceneDriver::Seconds(0.5f);
+  EXPECT_EQ(internetPosts, std::vector<bool>{false});
+  EXPECT_FALSE(Active("Draw"));
+  EXPECT_TRUE(Active("PopupInternet"));
+  Tap("btnRetry");
+  SceneDriver::Seconds(0.5f);
+  EXPECT_EQ(internetPosts, std::vector<bool>{false});
+  EXPECT_TRUE(Active("PopupInternet"));
+
+  engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+  SceneDriver::Seconds(0.5f);
+  EXPECT_TRUE(Active("Draw"));
+  EXPECT_TRUE(Active("PopupInternet"));
+  Tap("btnRetry");
+  SceneDriver::Seconds(0.5f);
+  EXPECT_EQ(internetPosts, (std::vector<bool>{false, true}));
+  EXPECT_FALSE(Active("PopupInternet"));
+}
+
+TEST_F(HudTest, TheLevelListButtonHidesThePencilAndAsksForTheList) {
+  int posts = 0;
+  EventDispatcher::Instance()->RegisterListener(EventID::ShowListLevel, EventCallback(nullptr, "probe", [&](const EventPayload&) { ++posts; }));
+  Obj("Pencil")->SetActive(true);
+  Tap("btnListLevel");
+  EXPECT_EQ(posts, 1);
+  EXPECT_FALSE(Obj("Pencil")->activeSelf());
+}
+
+TEST_F(HudTest, TapsOnButtonsDrawNoStroke) {
+  const int fails = DataManager::Instance()->CurrentStage()->failCount;
+  Obj("Ingame/btnHint")->SetActive(true);
+  Tap("btnHint");
+  EXPECT_EQ(DataManager::Instance()->CurrentStage()->failCount, fails);
+  EXPECT_FALSE(Obj("Pencil")->activeSelf());
+  // A stroke that starts beside the buttons is judged as ever.
+  const auto* solution = Solution("Level_1");
+  ASSERT_NE(solution, nullptr);
+  SceneDriver::Stroke(solution->points);
+  EXPECT_EQ(LevelOnScreen(), "Level_1");
+  EXPECT_EQ(DataManager::Instance()->CurrentStage()->level, 2);
+}
+
+TEST_F(HudTest, AnEmptyCurrentStageBreaksNothing) {
+  StagesAsset* set = DataManager::Instance()->StagesAsset();
+  set->list.clear();
+  set->current = nullptr;
+  EventDispatcher::Instance()->PostEvent(EventID::InitLevel);
+  EXPECT_EQ(Get<engine::Text>("Ingame/Title")->text(), "LEVEL 0");
+  hud->NextClick();
+  hud->HintClick();
+  SceneDriver::Seconds(0.5f);
+}
+
+}  // namespace
