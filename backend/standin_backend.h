@@ -8,6 +8,7 @@
 #include "backend/ads_service.h"
 #include "backend/app_service.h"
 #include "backend/core_service.h"
+#include "backend/game_service.h"
 #include "backend/session_service.h"
 #include "backend/standin_server.h"
 #include "backend/user_service.h"
@@ -32,6 +33,7 @@ class StandInBackend {
   AppService& apps() { return apps_; }
   SessionService& sessions() { return sessions_; }
   AdsService& ads() { return ads_; }
+  GameService& game() { return game_; }
 
  private:
   StandInServer server_;
@@ -40,6 +42,7 @@ class StandInBackend {
   AppService apps_;
   SessionService sessions_;
   AdsService ads_;
+  GameService game_;
 };
 
 }  // namespace backend
