@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/json/json.h"
+#include "sdk/events/leaderboard_reader.h"
 #include "sdk/events/leaderboard_update_score_request.h"
 #include "sdk/events/service_call.h"
 #include "sdk/utilities/domain_helper.h"
@@ -54,6 +55,8 @@ std::string QEVLeaderboard::GetLeaderboardInCountryUrl() { return GameUrl("/api/
 std::string QEVLeaderboard::UpdateScoreUrl() { return GameUrl("/api/leaderboard/update"); }
 
 LeaderboardInfo QEVLeaderboard::ParseLeaderboard(const std::string& body) {
+  // The usual answer is read directly; anything else goes through the general mapper.
+  if (std::optional<LeaderboardInfo> plain = detail::ReadPlainLeaderboard(body)) return std::move(*plain);
   LeaderboardInfoRaw raw;
   std::string error;
   if (!engine::json::DeserializeObject(body, raw, &error)) throw engine::json::Error(error);

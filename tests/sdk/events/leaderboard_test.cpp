@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/json/json.h"
+#include "sdk/events/leaderboard_reader.h"
 #include "sdk/events/qev_leaderboad_season.h"
 #include "sdk/events/qev_leaderboard.h"
 #include "tests/sdk/events/game_services_fixture.h"
@@ -125,6 +127,75 @@ TEST_F(LeaderboardTest, BoardAnswersThatAreNoBoardFailWithTheReason) {
       EXPECT_FALSE(board);
       ASSERT_EQ(outcome.errors.size(), 1u);
       EXPECT_EQ(outcome.errors[0].first, 500);
+    }
+  }
+}
+
+// The quick reader of plain answers must agree with the general mapper on every text.
+TEST(LeaderboardReading, TheQuickReaderAgreesWithTheGeneralMapper) {
+  auto general = [](const std::string& body) -> std::optional<LeaderboardInfo> {
+    LeaderboardInfoRaw raw;
+    if (!engine::json::DeserializeObject(body, raw)) return std::nullopt;
+    try {
+      return LeaderboardInfo(raw);
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  };
+  auto parsed = [](const std::string& body) -> std::optional<LeaderboardInfo> {
+    try {
+      return QEVLeaderboard::ParseLeaderboard(body);
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  };
+  struct Case {
+    const char* body;
+    bool quick;  // the quick reader takes it
+  } const cases[] = {
+      {R"({"username":"Mé","avatar":null,"score":-12,"rank":3,"limit":100,"leaderboard":["VN|Việt Nam|u1|Ann|a|5|0"]})", true},
+      {R"( { } )", true},
+      {R"({"extra":"x","n":1,"t":true,"leaderboard":[]})", true},
+      {R"({"leaderboard":["a|b|c|d|e"]})", true},  // taken, and refused for its short row
+      {R"({"score":9223372036854775807,"rank":2147483647})", true},
+      {R"({"username":"Aé","leaderboard":["VN|V|u|"q"|a|1"]})", false},
+      {R"({"score":1.0})", false},
+      {R"({"score":1e2})", false},
+      {R"({"score":9223372036854775808})", false},
+      {R"({"rank":2147483648})", false},
+      {R"({"score":01})", false},
+      {R"({"leaderboard":null})", false},
+      {R"({"leaderboard":[null]})", false},
+      {R"({"leaderboard":["x"],"leaderboard":["VN|V|u|n|a|1"]})", false},
+      {R"({"nested":{"a":1}})", false},
+      {"{\"username\":\"\xff\"}", false},
+      {"{\"username\":\"a\tb\"}", false},
+      {R"({"score":"7"})", false},
+      {R"({"score":1} x)", false},
+      {R"([1,2])", false},
+      {"", false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.body);
+    bool taken = false;
+    try {
+      taken = detail::ReadPlainLeaderboard(test.body).has_value();
+    } catch (const std::invalid_argument&) {
+      taken = true;  // a short row, as LeaderboardItem reports it
+    }
+    EXPECT_EQ(taken, test.quick);
+    const auto expected = general(test.body);
+    const auto actual = parsed(test.body);
+    ASSERT_EQ(actual.has_value(), expected.has_value());
+    if (!expected) continue;
+    EXPECT_EQ(actual->username, expected->username);
+    EXPECT_EQ(actual->avatar, expected->avatar);
+    EXPECT_EQ(actual->score, expected->score);
+    EXPECT_EQ(actual->rank, expected->rank);
+    EXPECT_EQ(actual->limit, expected->limit);
+    ASSERT_EQ(actual->leaderboard.size(), expected->leaderboard.size());
+    for (size_t i = 0; i < actual->leaderboard.size(); ++i) {
+      EXPECT_EQ(actual->leaderboard[i].ToJsonText(), expected->leaderboard[i].ToJsonText());
     }
   }
 }
