@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "sdk/utilities/text.h"
 
 namespace qev::detail {
 
@@ -41,7 +44,8 @@ class Scanner {
         ++at_;
         continue;
       }
-      const std::size_t length = Utf8Length(at_);
+      const std::size_t length =
+          Utf8SequenceLength(std::span(reinterpret_cast<const std::uint8_t*>(text_.data()), text_.size()), at_);
       if (length == 0) return std::nullopt;
       at_ += length;
     }
@@ -77,32 +81,6 @@ class Scanner {
  private:
   void SkipBlanks() {
     while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n' || text_[at_] == '\r')) ++at_;
-  }
-  std::size_t Utf8Length(std::size_t at) const {
-    const auto lead = static_cast<unsigned char>(text_[at]);
-    std::size_t length = 0;
-    std::uint32_t point = 0;
-    if ((lead & 0xe0) == 0xc0) {
-      length = 2;
-      point = lead & 0x1f;
-    } else if ((lead & 0xf0) == 0xe0) {
-      length = 3;
-      point = lead & 0x0f;
-    } else if ((lead & 0xf8) == 0xf0) {
-      length = 4;
-      point = lead & 0x07;
-    } else {
-      return 0;
-    }
-    if (at + length > text_.size()) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-      const auto next = static_cast<unsigned char>(text_[at + i]);
-      if ((next & 0xc0) != 0x80) return 0;
-      point = (point << 6) | (next & 0x3f);
-    }
-    static constexpr std::uint32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (point < kMinimum[length] || point > 0x10ffff || (point >= 0xd800 && point <= 0xdfff)) return 0;
-    return length;
   }
 
   std::string_view text_;

@@ -11,17 +11,19 @@
 #include "engine/json/json.h"
 #include "sdk/base/serializable_object.h"
 #include "sdk/core/qev_client.h"
+#include "sdk/events/ranking_records.h"
 
 namespace qev {
 
 class QEVEventProgress {
  public:
-  // A reward band as it arrives: "first|last" ranks.
-  struct RewardTopRawData {
-    std::string topRange;
-    std::string reward;
-    ENGINE_JSON_FIELDS(topRange, reward)
-  };
+  // Reward bands, player rows and finished events, as the timeline events and seasons have them.
+  using RewardTopRawData = ranking::RewardTopRawData;
+  using RewardTopData = ranking::RewardTopData;
+  using UserData = ranking::UserData;
+  using EventFinishedRawData = ranking::EventFinishedRawData;
+  using EventFinishedData = ranking::EventFinishedData;
+
   struct EventRawData {
     std::string id;
     std::string scoreType;
@@ -33,14 +35,6 @@ class QEVEventProgress {
     std::vector<RewardTopRawData> rewards;
     ENGINE_JSON_FIELDS(id, scoreType, triggerPoint, eventType, endTime, endClaimTime, milestones, rewards)
   };
-  struct EventFinishedRawData {
-    std::string id;
-    std::int32_t top = 0;
-    std::string reward;
-    std::string milestones;
-    std::vector<std::string> topPlayerRawDatas;
-    ENGINE_JSON_FIELDS(id, top, reward, milestones, topPlayerRawDatas)
-  };
   class EventScoreUpdateData : public SerializableObject<EventScoreUpdateData> {
    public:
     EventScoreUpdateData() = default;
@@ -51,14 +45,6 @@ class QEVEventProgress {
     ENGINE_JSON_FIELDS(eventId, score)
   };
 
-  struct RewardTopData {
-    RewardTopData() = default;
-    // Throws std::invalid_argument for a band without a last rank.
-    explicit RewardTopData(const RewardTopRawData& raw);
-    std::int32_t fromTop = 0;
-    std::int32_t toTop = 0;
-    std::string reward;
-  };
   struct EventData {
     EventData() = default;
     explicit EventData(const EventRawData& raw);
@@ -70,26 +56,6 @@ class QEVEventProgress {
     std::int64_t endClaimTime = 0;
     std::string milestones;
     std::vector<RewardTopData> rewards;
-  };
-  // A player row "userId|userName|avatar|score[|...]"; a fifth field marks the player's own row.
-  struct UserData {
-    UserData() = default;
-    // Throws std::invalid_argument for a row of fewer than four fields.
-    explicit UserData(const std::string& row);
-    std::string userId;
-    std::string userName;
-    std::string avatar;
-    std::int32_t score = 0;
-    bool isSelf = false;
-  };
-  struct EventFinishedData {
-    EventFinishedData() = default;
-    explicit EventFinishedData(const EventFinishedRawData& raw);
-    std::string id;
-    std::int32_t top = 0;
-    std::string reward;
-    std::string milestones;
-    std::vector<UserData> topPlayerDatas;
   };
 
   // Fire and forget; dropped without notice until the score period has passed since the last send.

@@ -10,16 +10,19 @@
 
 #include "engine/json/json.h"
 #include "sdk/core/qev_client.h"
+#include "sdk/events/ranking_records.h"
 
 namespace qev {
 
 class QEVEventTimeline {
  public:
-  struct RewardTopRawData {
-    std::string topRange;
-    std::string reward;
-    ENGINE_JSON_FIELDS(topRange, reward)
-  };
+  // Reward bands, player rows and finished events, as the progress events and seasons have them.
+  using RewardTopRawData = ranking::RewardTopRawData;
+  using RewardTopData = ranking::RewardTopData;
+  using UserData = ranking::UserData;
+  using EventFinishedRawData = ranking::EventFinishedRawData;
+  using EventFinishedData = ranking::EventFinishedData;
+
   struct EventRawData {
     std::string id;
     std::string scoreType;
@@ -30,23 +33,7 @@ class QEVEventTimeline {
     std::vector<RewardTopRawData> rewards;
     ENGINE_JSON_FIELDS(id, scoreType, eventType, endTime, endClaimTime, milestones, rewards)
   };
-  struct EventFinishedRawData {
-    std::string id;
-    std::int32_t top = 0;
-    std::string reward;
-    std::string milestones;
-    std::vector<std::string> topPlayerRawDatas;
-    ENGINE_JSON_FIELDS(id, top, reward, milestones, topPlayerRawDatas)
-  };
 
-  struct RewardTopData {
-    RewardTopData() = default;
-    // Throws std::invalid_argument for a band without a last rank.
-    explicit RewardTopData(const RewardTopRawData& raw);
-    std::int32_t fromTop = 0;
-    std::int32_t toTop = 0;
-    std::string reward;
-  };
   struct EventData {
     EventData() = default;
     explicit EventData(const EventRawData& raw);
@@ -57,25 +44,6 @@ class QEVEventTimeline {
     std::int64_t endClaimTime = 0;
     std::string milestones;
     std::vector<RewardTopData> rewards;
-  };
-  struct UserData {
-    UserData() = default;
-    // Throws std::invalid_argument for a row of fewer than four fields.
-    explicit UserData(const std::string& row);
-    std::string userId;
-    std::string userName;
-    std::string avatar;
-    std::int32_t score = 0;
-    bool isSelf = false;
-  };
-  struct EventFinishedData {
-    EventFinishedData() = default;
-    explicit EventFinishedData(const EventFinishedRawData& raw);
-    std::string id;
-    std::int32_t top = 0;
-    std::string reward;
-    std::string milestones;
-    std::vector<UserData> topPlayerDatas;
   };
 
   static void GetActiveEventsData(double ratingPoint, std::function<void(const std::vector<EventData>&)> onComplete,

@@ -10,17 +10,17 @@
 
 #include "engine/json/json.h"
 #include "sdk/core/qev_client.h"
+#include "sdk/events/ranking_records.h"
 #include "sdk/models/leaderboard.h"
 
 namespace qev {
 
 class QEVLeaderboadSeason {
  public:
-  struct RewardTopRawData {
-    std::string topRange;
-    std::string reward;
-    ENGINE_JSON_FIELDS(topRange, reward)
-  };
+  // Reward bands as the ranking events have them.
+  using RewardTopRawData = ranking::RewardTopRawData;
+  using RewardTopData = ranking::RewardTopData;
+
   struct EventRawData {
     std::string id;
     std::string scoreType;
@@ -36,14 +36,6 @@ class QEVLeaderboadSeason {
     ENGINE_JSON_FIELDS(eventId, score)
   };
 
-  struct RewardTopData {
-    RewardTopData() = default;
-    // Throws std::invalid_argument for a band without a last rank.
-    explicit RewardTopData(const RewardTopRawData& raw);
-    std::int32_t fromTop = 0;
-    std::int32_t toTop = 0;
-    std::string reward;
-  };
   struct EventData {
     EventData() = default;
     explicit EventData(const EventRawData& raw);

@@ -1,12 +1,15 @@
 #include "sdk/events/service_call.h"
 
 #include <charconv>
-#include <stdexcept>
 
+#include "sdk/events/qev_leaderboard.h"
+#include "sdk/utilities/domain_helper.h"
 #include "sdk/utilities/text.h"
 #include "sdk/utilities/url_escape.h"
 
 namespace qev::detail {
+
+std::string GameUrl(std::string_view path) { return DomainHelper::FormatUrl(DomainHelper::domainGame.Get(), path); }
 
 std::string FillUrl(std::string url, std::initializer_list<std::string_view> values) {
   // Escaped values hold no braces, so a value never fills a later mark.
@@ -26,60 +29,53 @@ RequestInfo JsonPost(std::string url, const std::string& json) {
   return requestInfo;
 }
 
-namespace {
-
-void Refuse(const QEVClient::ErrorCallback& errorCallback) {
-  if (errorCallback) errorCallback(200, std::string());
-}
-
-}  // namespace
-
-void AcknowledgeNumber(const std::string& body, const std::function<void()>& onSuccess,
-                       const QEVClient::ErrorCallback& errorCallback) {
+bool Acknowledges(Acknowledgement kind, const std::string& body) {
+  if (kind == Acknowledgement::Exact) return body == "1";
   const std::optional<std::int32_t> value = TryParseInt32(body);
-  if (value && *value == 1) {
-    if (onSuccess) onSuccess();
-    return;
-  }
-  Refuse(errorCallback);
+  return value && *value == 1;
 }
 
-void AcknowledgeExact(const std::string& body, const std::function<void()>& onSuccess,
-                      const QEVClient::ErrorCallback& errorCallback) {
-  if (body == "1") {
-    if (onSuccess) onSuccess();
-    return;
-  }
-  Refuse(errorCallback);
+void SendAcknowledged(RequestInfo requestInfo, Acknowledgement kind, std::function<void()> onSuccess,
+                      QEVClient::ErrorCallback errorCallback) {
+  QEVClient* client = QEVClient::GetInstance();
+  if (!client) return;
+  SendGameRequest<std::string>(
+      *client, std::move(requestInfo),
+      [kind, onSuccess = std::move(onSuccess), errorCallback](const std::string& body) {
+        if (Acknowledges(kind, body)) {
+          if (onSuccess) onSuccess();
+        } else if (errorCallback) {
+          errorCallback(200, std::string());
+        }
+      },
+      errorCallback);
 }
 
-std::vector<std::string_view> SplitBars(std::string_view text) {
-  std::vector<std::string_view> parts;
-  for (;;) {
-    const auto bar = text.find('|');
-    parts.push_back(text.substr(0, bar));
-    if (bar == std::string_view::npos) break;
-    text.remove_prefix(bar + 1);
-  }
-  return parts;
+void GetLeaderboardAt(std::string url, std::function<void(const LeaderboardInfo&)> onComplete,
+                      QEVClient::ErrorCallback errorCallback) {
+  QEVClient* client = QEVClient::GetInstance();
+  if (!client) return;
+  SendGameRequest<std::string>(
+      *client, RequestInfo(std::move(url), "GET"),
+      [onComplete = std::move(onComplete)](const std::string& body) {
+        const LeaderboardInfo info = QEVLeaderboard::ParseLeaderboard(body);
+        if (onComplete) onComplete(info);
+      },
+      std::move(errorCallback));
 }
 
-std::pair<std::int32_t, std::int32_t> ParseTopRange(std::string_view topRange) {
-  const std::vector<std::string_view> parts = SplitBars(topRange);
-  if (parts.size() < 2) throw std::invalid_argument("reward band '" + std::string(topRange) + "' has no last rank");
-  return {TryParseInt32(parts[0]).value_or(0), TryParseInt32(parts[1]).value_or(0)};
-}
-
-PlayerRow ParsePlayerRow(std::string_view row) {
-  const std::vector<std::string_view> parts = SplitBars(row);
-  if (parts.size() < 4) throw std::invalid_argument("player row has fewer than four fields");
-  PlayerRow parsed;
-  parsed.userId = parts[0];
-  parsed.userName = parts[1];
-  parsed.avatar = parts[2];
-  parsed.score = TryParseInt32(parts[3]).value_or(0);
-  parsed.isSelf = parts.size() > 4;
-  return parsed;
+void GetFinishedEventsAt(std::string url,
+                         std::function<void(const std::vector<ranking::EventFinishedData>&)> onComplete,
+                         QEVClient::ErrorCallback errorCallback) {
+  QEVClient* client = QEVClient::GetInstance();
+  if (!client) return;
+  SendGameRequest<std::string>(
+      *client, RequestInfo(std::move(url), "GET"),
+      [onComplete = std::move(onComplete)](const std::string& body) {
+        const auto events = ParseArray<ranking::EventFinishedRawData, ranking::EventFinishedData>(body);
+        if (onComplete) onComplete(events);
+      },
+      std::move(errorCallback));
 }
 
 std::string DoubleText(double value) {

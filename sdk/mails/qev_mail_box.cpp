@@ -4,34 +4,16 @@
 #include <utility>
 
 #include "sdk/events/service_call.h"
-#include "sdk/utilities/domain_helper.h"
 #include "sdk/utilities/text.h"
 
 namespace qev {
 
-namespace {
-
-std::string GameUrl(std::string_view path) { return DomainHelper::FormatUrl(DomainHelper::domainGame.Get(), path); }
-
-// A GET that is acknowledged by the answer 1.
-void SendAcknowledged(QEVClient& client, std::string url, std::function<void()> onSuccess,
-                      QEVClient::ErrorCallback errorCallback) {
-  detail::SendGameRequest<std::string>(
-      client, RequestInfo(std::move(url), "GET"),
-      [onSuccess = std::move(onSuccess), errorCallback](const std::string& body) {
-        detail::AcknowledgeNumber(body, onSuccess, errorCallback);
-      },
-      errorCallback);
-}
-
-}  // namespace
-
-std::string QEVMailBox::GetMailCountUrl() { return GameUrl("/api/mail/count/all"); }
-std::string QEVMailBox::GetMailNumberUrl() { return GameUrl("/api/mail/mailnumber"); }
-std::string QEVMailBox::GetAllMailUrl() { return GameUrl("/api/mail/all?lang={0}"); }
-std::string QEVMailBox::ReadMailUrl() { return GameUrl("/api/mail/read/{0}"); }
-std::string QEVMailBox::ProcessInputUrl() { return GameUrl("/api/mail/processInput/{0}"); }
-std::string QEVMailBox::ActiveTriggerPointUrl() { return GameUrl("/api/mail/activated/{0}"); }
+std::string QEVMailBox::GetMailCountUrl() { return detail::GameUrl("/api/mail/count/all"); }
+std::string QEVMailBox::GetMailNumberUrl() { return detail::GameUrl("/api/mail/mailnumber"); }
+std::string QEVMailBox::GetAllMailUrl() { return detail::GameUrl("/api/mail/all?lang={0}"); }
+std::string QEVMailBox::ReadMailUrl() { return detail::GameUrl("/api/mail/read/{0}"); }
+std::string QEVMailBox::ProcessInputUrl() { return detail::GameUrl("/api/mail/processInput/{0}"); }
+std::string QEVMailBox::ActiveTriggerPointUrl() { return detail::GameUrl("/api/mail/activated/{0}"); }
 
 void QEVMailBox::GetMailCount(std::function<void(std::int64_t)> onComplete, QEVClient::ErrorCallback errorCallback) {
   QEVClient* client = QEVClient::GetInstance();
@@ -77,24 +59,20 @@ void QEVMailBox::GetMails(std::function<void(const std::optional<std::vector<Mai
 
 void QEVMailBox::ReadMail(const std::string& mailId, std::function<void()> onSuccess,
                           QEVClient::ErrorCallback errorCallback) {
-  QEVClient* client = QEVClient::GetInstance();
-  if (!client) return;
-  SendAcknowledged(*client, detail::FillUrl(ReadMailUrl(), {mailId}), std::move(onSuccess), std::move(errorCallback));
+  detail::SendAcknowledged(RequestInfo(detail::FillUrl(ReadMailUrl(), {mailId}), "GET"), detail::Acknowledgement::Number,
+                           std::move(onSuccess), std::move(errorCallback));
 }
 
 void QEVMailBox::SubmitInput(const std::string& mailId, const std::string& inputValue, std::function<void()> onSuccess,
                              QEVClient::ErrorCallback errorCallback) {
-  QEVClient* client = QEVClient::GetInstance();
-  if (!client) return;
-  SendAcknowledged(*client, detail::FillUrl(ProcessInputUrl() + "?inputValue={1}", {mailId, inputValue}), std::move(onSuccess),
-                   std::move(errorCallback));
+  detail::SendAcknowledged(RequestInfo(detail::FillUrl(ProcessInputUrl() + "?inputValue={1}", {mailId, inputValue}), "GET"),
+                           detail::Acknowledgement::Number, std::move(onSuccess), std::move(errorCallback));
 }
 
 void QEVMailBox::ActivatedTriggerPoint(const std::string& triggerPoint, std::function<void()> onSuccess,
                                        QEVClient::ErrorCallback errorCallback) {
-  QEVClient* client = QEVClient::GetInstance();
-  if (!client) return;
-  SendAcknowledged(*client, detail::FillUrl(ActiveTriggerPointUrl(), {triggerPoint}), std::move(onSuccess), std::move(errorCallback));
+  detail::SendAcknowledged(RequestInfo(detail::FillUrl(ActiveTriggerPointUrl(), {triggerPoint}), "GET"),
+                           detail::Acknowledgement::Number, std::move(onSuccess), std::move(errorCallback));
 }
 
 }  // namespace qev
