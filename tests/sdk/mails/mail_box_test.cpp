@@ -1,3 +1,7 @@
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -6,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/object.h"
+#include "engine/net/web_request.h"
 #include "sdk/mails/qev_mail_box.h"
 #include "tests/sdk/events/game_services_fixture.h"
 
@@ -91,6 +96,16 @@ TEST_F(MailBoxTest, ListsTheSeededMailsInOrderAndAnEmptyBodyAsNoMails) {
   ASSERT_TRUE(StepUntil([&] { return called; }));
   ASSERT_TRUE(mails);
   EXPECT_TRUE(mails->empty());
+
+  // An answer that is no mail list reaches the caller as no list, not as an error.
+  standIn.server().ClearScripts();
+  standIn.server().AddScript("/api/mail/all", Script{.status = 200, .body = R"({"id":"m1"})"});
+  called = false;
+  Outcome outcome;
+  QEVMailBox::GetMails([&](const auto& list) { mails = list, called = true; }, "en", Fail(outcome));
+  ASSERT_TRUE(StepUntil([&] { return called; }));
+  EXPECT_FALSE(mails);
+  EXPECT_TRUE(outcome.errors.empty());
 }
 
 TEST_F(MailBoxTest, NumbersPerKindKeepZeroForAMissingKind) {
@@ -216,17 +231,45 @@ TEST_F(MailBoxTest, NoClientOfflineAndLoggedOut) {
 }
 
 TEST_F(MailBoxTest, AnAnswerArrivingAfterTheClientIsGoneIsDropped) {
-  Seed(kSeed);
+  // The backend holds the answer until the client is gone. The hold outlives the test if it fails.
+  struct Hold {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool arrived = false;
+    bool released = false;
+    void Release() {
+      {
+        std::lock_guard lock(mutex);
+        released = true;
+      }
+      changed.notify_all();
+    }
+  };
+  auto hold = std::make_shared<Hold>();
+  standIn.server().Route("GET", "/api/mail/read/held", [hold](const backend::Call&) {
+    std::unique_lock lock(hold->mutex);
+    hold->arrived = true;
+    hold->changed.wait_for(lock, std::chrono::seconds(10), [&] { return hold->released; });
+    return backend::Reply::Text("1");
+  });
+  auto hasArrived = [hold] {
+    std::lock_guard lock(hold->mutex);
+    return hold->arrived;
+  };
   LoggedIn();
-  standIn.server().AddScript("/api/mail/read/m1", Script{.delay = std::chrono::milliseconds(300)});
   Outcome outcome;
-  QEVMailBox::ReadMail("m1", Succeed(outcome), Fail(outcome));
-  StepFor(0.05f);
+  QEVMailBox::ReadMail("held", Succeed(outcome), Fail(outcome));
+  ASSERT_TRUE(StepUntil(hasArrived));
   engine::Object::Destroy(client->gameObject());
   client = nullptr;
-  ASSERT_TRUE(Answered("/api/mail/read/m1"));
-  StepFor(0.3f);
+  engine::Engine::Step(1.0f / 60.0f);
+  hold->Release();
+  ASSERT_TRUE(standIn.server().WaitForRequests("/api/mail/read/held", 1, std::chrono::seconds(10)));
+  // The exchange ends (aborted with its client, or answered) and nothing is called.
+  ASSERT_TRUE(StepUntil([] { return engine::WebRequest::runningCount() == 0; }));
+  StepFor(0.2f);
   EXPECT_FALSE(outcome.done());
+  EXPECT_TRUE(apiErrors.empty());
 }
 
 }  // namespace
