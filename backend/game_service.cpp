@@ -1,8 +1,6 @@
 #include "backend/game_service.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace backend {
@@ -207,22 +205,6 @@ bool GameService::SeedFromJson(const Json& seed, std::string* error) {
     if (error) *error = std::string("bad seed: ") + e.what();
     return false;
   }
-}
-
-bool GameService::SeedFromFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot read " + path;
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  const Json seed = Json::parse(text.str(), nullptr, false);
-  if (seed.is_discarded()) {
-    if (error) *error = path + " is not JSON";
-    return false;
-  }
-  return SeedFromJson(seed, error);
 }
 
 GameService::UserState& GameService::User(const std::string& userId) {

@@ -1,7 +1,8 @@
 #pragma once
 // The backend's game services, per user (the token names the user): the mail box, progress and
 // timeline ranking events with their rewards and claims, the all-time global and country leaderboards
-// and the season leaderboards. Seeded from one JSON document (SeedFromJson, `qev_backend --seed FILE`):
+// and the season leaderboards. Seeded from one JSON document (SeedFromJson; StandInBackend's seed, which
+// `qev_backend --seed FILE` loads, also holds the gift codes):
 //
 // {
 //   "mails": [mail...],                   every user's first mails
@@ -14,7 +15,8 @@
 //               "eventType", "endTime", "endClaimTime", "milestones", "rewards": [{"topRange",
 //               "reward"}...], "minRating", "finished", "scores": {"<userId>": score}}...],
 //   "seasons": [{"id", "scoreType", "eventType", "endTime", "endClaimTime", "rewards": [...],
-//                "scores": {"<userId>": score}}...]
+//                "scores": {"<userId>": score}}...],
+//   "giftCodes": [{"code", "gift", "giftType", "quota"}...]   read by StandInBackend, not here
 // }
 // A mail: {"id", "title", "body", "type" (1 normal, 2 reward, 3 open link, 4 input), "reward", "link",
 // "createdAt", "read", "used", "metaData"}.
@@ -64,7 +66,6 @@ class GameService {
 
   // Replaces the whole state with the seed; false (state unchanged) with the reason for a bad one.
   bool SeedFromJson(const nlohmann::json& seed, std::string* error = nullptr);
-  bool SeedFromFile(const std::string& path, std::string* error = nullptr);
 
   // The user's mails as they stand now (the first mails when the user has not been seen yet).
   nlohmann::json Mails(const std::string& userId);

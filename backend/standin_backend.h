@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "backend/ads_service.h"
 #include "backend/app_service.h"
 #include "backend/core_service.h"
@@ -34,6 +36,12 @@ class StandInBackend {
   SessionService& sessions() { return sessions_; }
   AdsService& ads() { return ads_; }
   GameService& game() { return game_; }
+
+  // Sample data: the game services' seed (its form is described in game_service.h) whose member
+  // "giftCodes", when present, is a JSON array of {"code", "gift", "giftType", "quota"} added to the
+  // gift codes. A bad seed changes nothing and gives false with the reason.
+  bool SeedFromJson(const nlohmann::json& seed, std::string* error = nullptr);
+  bool SeedFromFile(const std::string& path, std::string* error = nullptr);
 
  private:
   StandInServer server_;

@@ -21,7 +21,7 @@ constexpr const char* kUsage =
     "usage: qev_backend [--port N] [--seed FILE] [--log FILE] [--quiet]\n"
     "Runs the stand-in QEV backend on 127.0.0.1 until interrupted (Ctrl-C).\n"
     "  --port N    listen on port N (default 8787; 0: a free port, printed at start)\n"
-    "  --seed FILE load the game services' data (mails, ranking events, leaderboards, seasons) from\n"
+    "  --seed FILE load sample data (mails, ranking events, leaderboards, seasons, gift codes) from\n"
     "              the JSON file FILE (its form is described in backend/game_service.h)\n"
     "  --log FILE  append what arrived to FILE as JSON lines: time, method, path, query, status and\n"
     "              the decoded body (event batches with their parameters in order)\n"
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
   }
   backend::StandInBackend standIn;
   log.Attach(standIn.server());
-  if (!seedFile.empty() && !standIn.game().SeedFromFile(seedFile, &error)) {
+  if (!seedFile.empty() && !standIn.SeedFromFile(seedFile, &error)) {
     std::fprintf(stderr, "qev_backend: %s\n", error.c_str());
     return 1;
   }

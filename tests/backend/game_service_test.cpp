@@ -13,7 +13,7 @@ namespace {
 TEST(GameServiceSeed, TheSampleSeedLoadsAndABadSeedChangesNothing) {
   StandInBackend standIn;
   std::string error;
-  ASSERT_TRUE(standIn.game().SeedFromFile(std::string(ONELINE_SOURCE_DIR) + "/backend/seeds/game_services.json", &error))
+  ASSERT_TRUE(standIn.SeedFromFile(std::string(ONELINE_SOURCE_DIR) + "/backend/seeds/game_services.json", &error))
       << error;
   EXPECT_EQ(standIn.game().Mails("anyone").size(), 4u);
 
@@ -28,23 +28,28 @@ TEST(GameServiceSeed, TheSampleSeedLoadsAndABadSeedChangesNothing) {
       {"bad ranking type", R"({"events": [{"id": "e", "rankingType": 3}]})"},
       {"scores not an object", R"({"seasons": [{"id": "s", "scores": [1]}]})"},
       {"player without id", R"({"players": [{"userName": "n"}]})"},
+      {"gift codes not a list", R"({"mails": [], "giftCodes": {"code": "X"}})"},
+      {"gift code without code", R"({"mails": [], "giftCodes": [{"gift": "g"}]})"},
+      {"good gift codes, bad mails", R"({"mails": 1, "giftCodes": [{"code": "LATE", "gift": "g"}]})"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.what);
     error.clear();
-    EXPECT_FALSE(standIn.game().SeedFromJson(nlohmann::json::parse(test.seed), &error));
+    EXPECT_FALSE(standIn.SeedFromJson(nlohmann::json::parse(test.seed), &error));
     EXPECT_FALSE(error.empty());
   }
   EXPECT_EQ(standIn.game().Mails("someone else").size(), 4u);
 
-  EXPECT_FALSE(standIn.game().SeedFromFile("/nonexistent/seed.json", &error));
+  EXPECT_FALSE(standIn.SeedFromFile("/nonexistent/seed.json", &error));
   EXPECT_NE(error.find("cannot read"), std::string::npos);
 }
 
 TEST(GameServiceSeed, QevBackendRefusesASeedItCannotRead) {
   const std::string path = ::testing::TempDir() + "bad_seed.json";
   std::ofstream(path) << "{ not json";
-  std::FILE* out = popen((std::string(QEV_BACKEND_EXE) + " --port 0 --quiet --seed " + path + " 2>&1").c_str(), "r");
+  // Bounded: a backend that took the seed would otherwise serve until the test is killed.
+  std::FILE* out =
+      popen(("timeout 60 " + std::string(QEV_BACKEND_EXE) + " --port 0 --quiet --seed " + path + " 2>&1").c_str(), "r");
   ASSERT_NE(out, nullptr);
   std::string text;
   char buffer[256];
