@@ -64,9 +64,16 @@ void AppService::SeedGiftCodes(const std::vector<GiftCode>& codes) {
 
 bool AppService::SeedGiftCodes(const nlohmann::json& codes, std::string* error) {
   std::vector<GiftCode> parsed;
+  if (!ParseGiftCodes(codes, &parsed, error)) return false;
+  SeedGiftCodes(parsed);
+  return true;
+}
+
+bool AppService::ParseGiftCodes(const nlohmann::json& json, std::vector<GiftCode>* codes, std::string* error) {
+  std::vector<GiftCode> parsed;
   try {
-    if (!codes.is_array()) throw std::runtime_error("gift codes must be a JSON array");
-    for (const auto& entry : codes) {
+    if (!json.is_array()) throw std::runtime_error("gift codes must be a JSON array");
+    for (const auto& entry : json) {
       GiftCode code;
       code.code = entry.at("code").get<std::string>();
       code.gift = entry.value("gift", std::string());
@@ -79,7 +86,7 @@ bool AppService::SeedGiftCodes(const nlohmann::json& codes, std::string* error) 
     if (error) *error = e.what();
     return false;
   }
-  SeedGiftCodes(parsed);
+  *codes = std::move(parsed);
   return true;
 }
 

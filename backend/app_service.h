@@ -64,6 +64,8 @@ class AppService {
   // Adds or replaces codes. `codes` may also be a JSON array of {"code", "gift", "giftType", "quota"}.
   void SeedGiftCodes(const std::vector<GiftCode>& codes);
   bool SeedGiftCodes(const nlohmann::json& codes, std::string* error);
+  // The codes of such a JSON array; false (and `codes` untouched) with the reason for a bad one.
+  static bool ParseGiftCodes(const nlohmann::json& json, std::vector<GiftCode>* codes, std::string* error);
   std::vector<GiftCodeRedemption> Redemptions() const;
 
  private:

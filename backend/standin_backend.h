@@ -5,9 +5,12 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "backend/ads_service.h"
 #include "backend/app_service.h"
 #include "backend/core_service.h"
+#include "backend/game_service.h"
 #include "backend/session_service.h"
 #include "backend/standin_server.h"
 #include "backend/user_service.h"
@@ -32,6 +35,13 @@ class StandInBackend {
   AppService& apps() { return apps_; }
   SessionService& sessions() { return sessions_; }
   AdsService& ads() { return ads_; }
+  GameService& game() { return game_; }
+
+  // Sample data: the game services' seed (its form is described in game_service.h) whose member
+  // "giftCodes", when present, is a JSON array of {"code", "gift", "giftType", "quota"} added to the
+  // gift codes. A bad seed changes nothing and gives false with the reason.
+  bool SeedFromJson(const nlohmann::json& seed, std::string* error = nullptr);
+  bool SeedFromFile(const std::string& path, std::string* error = nullptr);
 
  private:
   StandInServer server_;
@@ -40,6 +50,7 @@ class StandInBackend {
   AppService apps_;
   SessionService sessions_;
   AdsService ads_;
+  GameService game_;
 };
 
 }  // namespace backend

@@ -18,9 +18,11 @@ volatile std::sig_atomic_t stopRequested = 0;
 void OnSignal(int) { stopRequested = 1; }
 
 constexpr const char* kUsage =
-    "usage: qev_backend [--port N] [--log FILE] [--quiet]\n"
+    "usage: qev_backend [--port N] [--seed FILE] [--log FILE] [--quiet]\n"
     "Runs the stand-in QEV backend on 127.0.0.1 until interrupted (Ctrl-C).\n"
     "  --port N    listen on port N (default 8787; 0: a free port, printed at start)\n"
+    "  --seed FILE load sample data (mails, ranking events, leaderboards, seasons, gift codes) from\n"
+    "              the JSON file FILE (its form is described in backend/game_service.h)\n"
     "  --log FILE  append what arrived to FILE as JSON lines: time, method, path, query, status and\n"
     "              the decoded body (event batches with their parameters in order)\n"
     "  --quiet     no line per request on standard output\n"
@@ -33,6 +35,7 @@ constexpr const char* kUsage =
 int main(int argc, char** argv) {
   int port = 8787;
   std::string logFile;
+  std::string seedFile;
   bool quiet = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
@@ -47,6 +50,8 @@ int main(int argc, char** argv) {
         return 2;
       }
       port = static_cast<int>(value);
+    } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
+      seedFile = argv[++i];
     } else if (std::strcmp(argv[i], "--log") == 0 && i + 1 < argc) {
       logFile = argv[++i];
     } else if (std::strcmp(argv[i], "--quiet") == 0) {
@@ -65,6 +70,10 @@ int main(int argc, char** argv) {
   }
   backend::StandInBackend standIn;
   log.Attach(standIn.server());
+  if (!seedFile.empty() && !standIn.SeedFromFile(seedFile, &error)) {
+    std::fprintf(stderr, "qev_backend: %s\n", error.c_str());
+    return 1;
+  }
   if (standIn.Start(port) == 0) {
     std::fprintf(stderr, "qev_backend: cannot listen on 127.0.0.1:%d\n", port);
     return 1;

@@ -8,14 +8,7 @@
 namespace qev {
 
 LeaderboardItem::LeaderboardItem(const std::string& rawData) {
-  std::vector<std::string_view> fields;
-  std::string_view rest(rawData);
-  for (;;) {
-    const auto bar = rest.find('|');
-    fields.push_back(rest.substr(0, bar));
-    if (bar == std::string_view::npos) break;
-    rest.remove_prefix(bar + 1);
-  }
+  const std::vector<std::string_view> fields = Split(rawData, '|');
   if (fields.size() < 6) throw std::invalid_argument("leaderboard row has fewer than six fields");
   countryCode = fields[0];
   country = fields[1];

@@ -161,7 +161,7 @@ TEST(QevBackendTest, HelpListsTheOptionsAndExitsZero) {
   const std::string text = ReadAll(out);
   const int status = pclose(out);
   EXPECT_EQ(status, 0);
-  for (const char* option : {"--port", "--log", "--help"}) EXPECT_NE(text.find(option), std::string::npos) << option;
+  for (const char* option : {"--port", "--seed", "--log", "--help"}) EXPECT_NE(text.find(option), std::string::npos) << option;
 }
 
 }  // namespace
