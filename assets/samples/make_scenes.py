@@ -75,7 +75,7 @@ def canvas(children, extra_components=()):
 
 
 def back():
-    return button("btnBack", "backB", "Back", [40, -50], size=(220, 100), sprite="Art/UI/btn_grey", anchor=(0.0, 1.0))
+    return button("btnBack", "backB", "Back", [150, -70], size=(220, 100), sprite="Art/UI/btn_grey", anchor=(0.0, 1.0))
 
 
 def hub():
@@ -203,7 +203,8 @@ def ad_view(kind, landscape):
         view = {"type": "QEVInterstitialAds", "adsImage": {"ref": "img"}, "closeBtn": {"ref": "close"},
                 "countDownText": {"ref": "txt"}, "countDownCircle": {"ref": "circle"}, "waitTime": 5}
     else:
-        children.append({"name": "Video", "transform": rect([0, 0], [size[0] * 0.9, size[0] * 0.9 * 9 / 16], anchor=(0.5, 0.5)),
+        frame = [1600, 900] if landscape else [810, 1440]
+        children.append({"name": "Video", "transform": rect([0, 0], frame, anchor=(0.5, 0.5)),
                          "components": [{"type": "RawImage"}, {"type": "VideoPlayer", "id": "player", "isLooping": True},
                                         {"type": "Button"}]})
         children.append(button("Install", "install", "Install", [0, 160], size=(420, 120), anchor=(0.5, 0.0), active=False))
@@ -212,8 +213,8 @@ def ad_view(kind, landscape):
                 "width": 1280 if landscape else 720, "height": 720 if landscape else 1280}
     children += [
         {"name": "Circle", "transform": rect([-90, -90], [110, 110], anchor=(1.0, 1.0)),
-         "components": [{"type": "Image", "id": "circle", "sprite": "Art/UI/btn_round", "imageType": 3, "fillMethod": 4,
-                         "fillAmount": 1}]},
+         "components": [{"type": "Image", "id": "circle", "sprite": "Art/UI/btn_round", "color": "#3B3355", "imageType": 3,
+                         "fillMethod": 4, "fillAmount": 1}]},
         {"name": "CountDown", "transform": rect([-90, -90], [110, 110], anchor=(1.0, 1.0)),
          "components": [{"type": "Text", "id": "txt", "text": "", "fontSize": 44, "alignment": 4, "color": WHITE,
                          "raycastTarget": False}]},
