@@ -1,5 +1,8 @@
 #include "samples/tour/qev_sample.h"
 
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/core/fields.h"
@@ -11,6 +14,7 @@
 #include "sdk/analytics/qev_duration.h"
 #include "sdk/core/qev_core.h"
 #include "sdk/events/qev_leaderboard.h"
+#include "sdk/extension/json_helper.h"
 #include "sdk/mails/qev_mail_box.h"
 #include "sdk/models/counter_item.h"
 #include "sdk/models/property.h"
@@ -80,15 +84,18 @@ void QEVSample::Update() {
     ++score;
   } else if (Input::GetKeyDown(KeyCode::Backspace)) {
     qev::QEVEventProgress::GetEventData(
-        "level7", [](const qev::QEVEventProgress::EventData& event) { SampleConsole::Log("Event Progress " + EventJson(event)); },
+        "level7", [](const qev::QEVEventProgress::EventData& event) { SampleConsole::Log("Event Progress " + engine::json::ToJson(event)); },
         Ignore);
     qev::QEVEventTimeline::GetActiveEventsData(
         20.0,
         [](const std::vector<qev::QEVEventTimeline::EventData>& events) {
           for (const auto& event : events) {
-            SampleConsole::Log(EventJson(event));
+            SampleConsole::Log(engine::json::ToJson(event));
             qev::QEVEventTimeline::UpdateScoreAndGetLeaderBoard(
-                event.id, 250, [](const std::vector<qev::QEVEventTimeline::UserData>& rows) { SampleConsole::Log(RowsJson(rows)); },
+                event.id, 250,
+                [](const std::vector<qev::QEVEventTimeline::UserData>& rows) {
+                  SampleConsole::Log(qev::JsonHelper::ArrayToJsonString(rows));
+                },
                 Ignore);
           }
         },
@@ -125,7 +132,7 @@ void Claim(const std::string& id) {
 
 void QEVSample::OnProgressEventsFinished(const std::vector<qev::QEVEventProgress::EventFinishedData>& events) {
   for (const auto& event : events) {
-    SampleConsole::Log(EventJson(event));
+    SampleConsole::Log(engine::json::ToJson(event));
     Claim<qev::QEVEventProgress>(event.id);
     StartCoroutine(DelayRun([id = event.id] { Claim<qev::QEVEventProgress>(id); }, 3));
   }
@@ -133,7 +140,7 @@ void QEVSample::OnProgressEventsFinished(const std::vector<qev::QEVEventProgress
 
 void QEVSample::OnTimelineEventsFinished(const std::vector<qev::QEVEventTimeline::EventFinishedData>& events) {
   for (const auto& event : events) {
-    SampleConsole::Log(EventJson(event));
+    SampleConsole::Log(engine::json::ToJson(event));
     Claim<qev::QEVEventTimeline>(event.id);
     StartCoroutine(DelayRun([id = event.id] { Claim<qev::QEVEventTimeline>(id); }, 3));
   }
@@ -266,7 +273,7 @@ void QEVSample::Sample() {
       [](const std::vector<qev::QEVLeaderboadSeason::EventData>& events) {
         if (events.empty()) return;
         const auto& season = events.front();
-        SampleConsole::Log("Event Leaderboard Season: " + SeasonJson(season));
+        SampleConsole::Log("Event Leaderboard Season: " + engine::json::SerializeObject(season));
         qev::QEVLeaderboadSeason::UpdateScore(season.id, 1000, [] { SampleConsole::Log("Update Score Leaderboard Season Success"); },
                                               Ignore);
         qev::QEVLeaderboadSeason::GetLeaderBoard(season.id, [](const qev::LeaderboardInfo&) {}, Ignore);
@@ -284,6 +291,18 @@ void QEVSample::Sample() {
                             {"4.2ProductUnavailable", 2},
                             {"2.ClickBuy", 1}},
                            "inapp_tracking", "auto", "pigy_bank", "3", "7");
+}
+
+std::string DateTimeText(std::chrono::system_clock::time_point time) {
+  using namespace std::chrono;
+  const auto day = floor<days>(time);
+  const year_month_day date{day};
+  const hh_mm_ss clock{floor<seconds>(time - day)};
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%02u/%02u/%04d %02ld:%02ld:%02lld", static_cast<unsigned>(date.month()),
+                static_cast<unsigned>(date.day()), static_cast<int>(date.year()), static_cast<long>(clock.hours().count()),
+                static_cast<long>(clock.minutes().count()), static_cast<long long>(clock.seconds().count()));
+  return buffer;
 }
 
 void QEVSample::VisitFields(engine::FieldVisitor& v) {

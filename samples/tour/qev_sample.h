@@ -50,14 +50,6 @@ class QEVSample : public engine::Component {
   bool subscribed_ = false;
 };
 
-// The tour's console texts of the SDK's ranking and season records: their fields in declared order.
-std::string EventJson(const qev::QEVEventProgress::EventData& event);
-std::string EventJson(const qev::QEVEventTimeline::EventData& event);
-std::string EventJson(const qev::QEVEventProgress::EventFinishedData& event);
-std::string EventJson(const qev::QEVEventTimeline::EventFinishedData& event);
-// By the general JSON mapper.
-std::string SeasonJson(const qev::QEVLeaderboadSeason::EventData& event);
-std::string RowsJson(const std::vector<qev::QEVEventTimeline::UserData>& rows);
 // The date and time as "MM/dd/yyyy HH:mm:ss".
 std::string DateTimeText(std::chrono::system_clock::time_point time);
 
