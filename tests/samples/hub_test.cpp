@@ -39,7 +39,7 @@ TEST_F(SamplesTest, HubBringsTheSdkUpInOrderAndShowsTheLoginFacts) {
   EXPECT_GT(TextOf("txtDeviceId").size(), std::string("DeviceId: ").size());
   EXPECT_EQ(TextOf("txtUpdateMessage"), "Nothing Update");
   // The properties' data map, as the general mapper writes it.
-  EXPECT_EQ(TextOf("txtIAPRevenue").front(), '{');
+  EXPECT_EQ(TextOf("txtIAPRevenue").rfind('{', 0), 0u) << TextOf("txtIAPRevenue");
   // The notification-open report found no launching notification and said so in the hub's log.
   EXPECT_EQ(TextOf("txtLog"), "GetLastNotificationIntent = null");
   // The integration settings went to the client before the login.
