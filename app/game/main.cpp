@@ -1,31 +1,32 @@
 // The game: oneline_game [--headless] [--frames N] [--input FILE] [--screenshot FILE [--screenshot-at N]]
-//                        [--data DIR] [--scene NAME]
+//                        [--data DIR] [--scene NAME] [--backend URL]
 
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
 
-#include "app/game/game_options.h"
-#include "app/game/game_run.h"
+#include "app/game/game_profile.h"
+#include "app/runner/app_run.h"
 
 int main(int argc, char** argv) {
+  const app::AppProfile profile = app::GameProfile();
   const std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
-  auto options = app::ParseGameOptions(args, error);
+  auto options = app::ParseRunOptions(args, "Game", error);
   if (!options) {
-    std::fprintf(stderr, "oneline_game: %s\n%s", error.c_str(), app::GameUsage("oneline_game").c_str());
+    std::fprintf(stderr, "%s: %s\n%s", profile.program.c_str(), error.c_str(), app::RunUsage(profile.program, "Game").c_str());
     return 2;
   }
   if (options->help) {
-    std::fputs(app::GameUsage("oneline_game").c_str(), stdout);
+    std::fputs(app::RunUsage(profile.program, "Game").c_str(), stdout);
     return 0;
   }
   int code = 1;
   try {
-    code = app::RunGame(*options);
+    code = app::RunApp(profile, *options);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "oneline_game: %s\n", e.what());
+    std::fprintf(stderr, "%s: %s\n", profile.program.c_str(), e.what());
   }
   // No SDL_Quit: it unloads the X libraries, whose allocations then read as leaks; the process
   // end releases everything.

@@ -156,6 +156,17 @@ std::string DomainHelper::GetLogEventUrl(RequestContentType requestContentType) 
 
 std::string DomainHelper::GetConfigUrl() { return FormatUrl(domainQEVConfig.Get(), "/api/config"); }
 
+bool DomainHelper::PointAllHostsAt(std::string_view base) {
+  if (!IsAcceptedHost(base)) return false;
+  const std::string host(base);
+  for (AtomicText* source : {&_domainSSO, &_domainQEVProd, &_domainQEVDev, &_domainGame, &_domainAds, &_domainAnalytic,
+                             &_domainSessionTime, &domainQEVConfig}) {
+    source->Set(host);
+  }
+  SetDomain(Environment::Production);
+  return true;
+}
+
 void DomainHelper::ResetToBuiltIn() {
   _domainSSO = QEV_HOST_SSO;
   _domainQEVProd = QEV_HOST_PROD;

@@ -49,6 +49,10 @@ class DomainHelper {
   // True for "https://host[:port]" and, for loopback hosts, "http://host[:port]".
   static bool IsAcceptedHost(std::string_view value);
 
+  // Every source host and the config host become `base` (a backend of one host, such as a local one),
+  // the production set active. False, changing nothing, when `base` is not an accepted host.
+  static bool PointAllHostsAt(std::string_view base);
+
   // Back to the built-in hosts, the production set active.
   static void ResetToBuiltIn();
 };

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backend/standin_backend.h"
 #include "engine/render2d/texture.h"
 #include "engine/serial/record.h"
 #include "game/core/game_data.h"
@@ -55,6 +56,27 @@ class LevelRunTest : public EngineTest {
       }
     }
     return nlohmann::json::array();
+  }
+
+  // A first start played by object names: the country choice, the intro, level 1 solved, Next.
+  static void WriteFirstStart(const std::filesystem::path& script) {
+    const nlohmann::json points = SolutionOfLevel1();
+    EXPECT_GT(points.size(), 10u);
+    // The splash goes at 4 s; each intro panel's Next comes 2.25 s after the previous tap; Next on
+    // the game screen 2.5 s after the win.
+    const nlohmann::json events = {
+        {{"time", 4.5}, {"tap", "Country3"}},
+        {{"time", 5.5}, {"tap", "btnV"}},
+        {{"time", 8.0}, {"tap", "Intro/btnNext"}},
+        {{"time", 10.5}, {"tap", "Intro/btnNext"}},
+        {{"time", 13.0}, {"tap", "Intro/btnNext"}},
+        {{"time", 14.0}, {"stroke", points}, {"space", "world"}},
+        // The bottom banner opens tall once the intro is over; a tap collapses it to its strip.
+        {{"time", 16.0}, {"tap", {540, 500}}},
+        {{"time", 19.0}, {"tap", "btnNext"}},
+        {{"time", 22.0}, {"tap", "btnHint"}},
+    };
+    std::ofstream(script) << nlohmann::json{{"events", events}}.dump();
   }
 
   // World to screenshot pixels for the game camera (size 9.6 at the origin, 1080 x 1920).
@@ -110,24 +132,8 @@ TEST_F(LevelRunTest, TheSolutionStrokePassesLevelOneAndSavesLevelTwoCurrent) {
 }
 
 TEST_F(LevelRunTest, AFirstStartPlayedByNamesReachesLevelTwo) {
-  const nlohmann::json points = SolutionOfLevel1();
-  ASSERT_GT(points.size(), 10u);
-  // The splash goes at 4 s; each intro panel's Next comes 2.25 s after the previous tap; Next on
-  // the game screen 2.5 s after the win.
-  const nlohmann::json events = {
-      {{"time", 4.5}, {"tap", "Country3"}},
-      {{"time", 5.5}, {"tap", "btnV"}},
-      {{"time", 8.0}, {"tap", "Intro/btnNext"}},
-      {{"time", 10.5}, {"tap", "Intro/btnNext"}},
-      {{"time", 13.0}, {"tap", "Intro/btnNext"}},
-      {{"time", 14.0}, {"stroke", points}, {"space", "world"}},
-      // The bottom banner opens tall once the intro is over; a tap collapses it to its strip.
-      {{"time", 16.0}, {"tap", {540, 500}}},
-      {{"time", 19.0}, {"tap", "btnNext"}},
-      {{"time", 22.0}, {"tap", "btnHint"}},
-  };
   const auto script = dataDir() / "first_start.json";
-  std::ofstream(script) << nlohmann::json{{"events", events}}.dump();
+  WriteFirstStart(script);
   const auto shot = dataDir() / "level2.png";
   GameRun run = RunGame({"--input", script.string(), "--screenshot", shot.string()});
   ASSERT_EQ(run.code, 0) << run.output;
@@ -148,6 +154,32 @@ TEST_F(LevelRunTest, AFirstStartPlayedByNamesReachesLevelTwo) {
   const Color paper = picture->GetPixel(20, 1900);
   auto [x, y] = Pixel(0, -5.0f);
   EXPECT_GT(Distance(picture->GetPixel(x, y), paper), 0.2f);
+}
+
+// With --backend the game's SDK session goes to that backend (here one the test runs): config,
+// update check and login in this order, then the events; the won level schedules the three
+// notifications.
+TEST_F(LevelRunTest, AFirstStartAgainstANamedBackendRunsTheSessionThereAndSchedulesTheNotifications) {
+  backend::StandInBackend standIn;
+  ASSERT_NE(standIn.Start(), 0);
+  const auto script = dataDir() / "first_start.json";
+  WriteFirstStart(script);
+  GameRun run = RunGame({"--input", script.string(), "--backend", standIn.BaseUrl()});
+  ASSERT_EQ(run.code, 0) << run.output;
+  EXPECT_NE(run.output.find("the SDK talks to the backend at " + standIn.BaseUrl()), std::string::npos) << run.output;
+
+  std::vector<std::string> paths;
+  for (const auto& r : standIn.server().Requests()) paths.push_back(r.call.path);
+  auto first = [&](const std::string& path) { return std::find(paths.begin(), paths.end(), path) - paths.begin(); };
+  const auto config = first("/api/config"), update = first("/api/app/getUpdate"), login = first("/api/auth/sdk/login");
+  ASSERT_LT(login, static_cast<std::ptrdiff_t>(paths.size())) << run.output;
+  EXPECT_LT(config, update);
+  EXPECT_LT(update, login);
+  EXPECT_LT(login, first("/api/analytic/log/event/batch"));
+
+  const nlohmann::json scheduled = nlohmann::json::parse(ReadFile(dataDir() / "notifications.json"))["scheduled"];
+  EXPECT_EQ(scheduled.size(), 3u) << scheduled.dump(2);
+  standIn.Stop();
 }
 
 TEST_F(LevelRunTest, ATapOnANameThatIsNotOnScreenStopsTheRunNamingTheCandidates) {

@@ -21,6 +21,7 @@
 #include "engine/input/input_script.h"
 #include "engine/render2d/camera.h"
 #include "platform/analytics/analytics_service.h"
+#include "tests/support/no_backend.h"
 
 namespace game_testing {
 
@@ -69,8 +70,10 @@ class SceneDriver {
  public:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  // The reference screen, the tree's assets and the game scene under its name.
+  // The reference screen, the tree's assets and the game scene under its name; the scene's SDK
+  // has no backend.
   static void Prepare() {
+    testing_support::PointSdkAtNoBackend();
     engine::Screen::SetSize(1080, 1920);
     engine::AssetFiles::SetRoot(std::filesystem::path(ONELINE_SOURCE_DIR) / "assets");
     engine::SceneManager::RegisterScene("Game", "scenes/Game.json");

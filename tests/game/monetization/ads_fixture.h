@@ -23,6 +23,7 @@
 #include "platform/attribution/attribution_service.h"
 #include "platform/mediation/test_mediation.h"
 #include "tests/engine/core/engine_fixture.h"
+#include "tests/support/no_backend.h"
 
 namespace ads_testing {
 
@@ -44,6 +45,8 @@ class AdsTest : public engine::testing::EngineTest {
     MaxHelper::ResetState();
     IronHelper::ResetStatics();
     engine::LocalClock::Set(engine::LocalClock::FromDate(2026, 3, 14, 12));
+    // The ad logs start the game's SDK bridge, which needs no backend here.
+    testing_support::PointSdkAtNoBackend();
 
     data = engine::GameObject::Create("DataManager")->AddComponent<DataManager>();
     data->SetEnabled(false);  // no save file, no remote configuration
@@ -70,6 +73,7 @@ class AdsTest : public engine::testing::EngineTest {
     AdsManager::ResetState();
     MaxHelper::ResetState();
     IronHelper::ResetStatics();
+    qev::DomainHelper::ResetToBuiltIn();
   }
 
   static TestMediation& sdk() { return TestMediation::Instance(); }

@@ -114,6 +114,23 @@ TEST_F(HostTable, InvalidRemoteHostsAreLoggedAndIgnored) {
   }
 }
 
+TEST_F(HostTable, OneBackendTakesEveryHostInBothEnvironments) {
+  const Active builtIn = ActiveHosts();
+  for (const char* refused : {"http://backend.test", "https://backend.test/api", "backend.test", ""}) {
+    EXPECT_FALSE(DomainHelper::PointAllHostsAt(refused)) << refused;
+    EXPECT_EQ(ActiveHosts().qev, builtIn.qev);
+    EXPECT_EQ(ActiveHosts().config, builtIn.config);
+  }
+  ASSERT_TRUE(DomainHelper::PointAllHostsAt("http://127.0.0.1:4100"));
+  for (Environment environment : {Environment::Production, Environment::Development}) {
+    DomainHelper::SetDomain(environment);
+    const Active a = ActiveHosts();
+    for (const std::string& host : {a.qev, a.sso, a.game, a.ads, a.analytic, a.session, a.config}) {
+      EXPECT_EQ(host, "http://127.0.0.1:4100");
+    }
+  }
+}
+
 TEST_F(HostTable, UrlsFollowTheBodyFormat) {
   DomainHelper::_domainSSO = "http://127.0.0.1:5000";
   DomainHelper::_domainAnalytic = "http://127.0.0.1:5001";

@@ -20,14 +20,7 @@
 
 namespace qev::testing {
 
-inline void PointHostsAt(const std::string& base) {
-  for (AtomicText* host : {&DomainHelper::_domainSSO, &DomainHelper::_domainQEVProd, &DomainHelper::_domainQEVDev,
-                           &DomainHelper::_domainGame, &DomainHelper::_domainAds, &DomainHelper::_domainAnalytic,
-                           &DomainHelper::_domainSessionTime, &DomainHelper::domainQEVConfig}) {
-    host->Set(base);
-  }
-  DomainHelper::SetDomain(Environment::Production);
-}
+inline void PointHostsAt(const std::string& base) { ASSERT_TRUE(DomainHelper::PointAllHostsAt(base)) << base; }
 
 inline EventItem Event(const std::string& name, int n) {
   EventItem item(name);

@@ -1,4 +1,4 @@
-#include "app/game/game_run.h"
+#include "app/runner/app_run.h"
 
 #include <SDL2/SDL.h>
 
@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/runner/sdk_backend.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_output.h"
 #include "engine/backends/mixer_output.h"
@@ -23,18 +24,15 @@
 #include "engine/core/prefab.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "engine/device/local_notifications.h"
-#include "platform/adview/ad_views.h"
-#include "platform/analytics/analytics_service.h"
-#include "platform/attribution/attribution_service.h"
-#include "platform/mediation/test_mediation.h"
 
 namespace app {
 namespace {
 
 using engine::Debug;
 
-void Fail(const std::string& message) { std::fprintf(stderr, "oneline_game: %s\n", message.c_str()); }
+std::string programName = "oneline";
+
+void Fail(const std::string& message) { std::fprintf(stderr, "%s: %s\n", programName.c_str(), message.c_str()); }
 
 std::string Join(const std::vector<std::string>& names) {
   std::string out;
@@ -70,28 +68,32 @@ class OffscreenSurface : public Surface {
 
 }  // namespace
 
-std::vector<std::string> RegisterSceneFiles() {
+std::vector<std::string> RegisterSceneFiles(const std::string& scenesFolder) {
   std::vector<std::string> names;
-  const std::filesystem::path folder = engine::AssetFiles::root() / "scenes";
+  const std::filesystem::path folder = engine::AssetFiles::root() / scenesFolder;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     if (entry.path().extension() == ".json" && entry.is_regular_file(ec)) names.push_back(entry.path().stem().string());
   }
   std::sort(names.begin(), names.end());
-  for (const auto& name : names) engine::SceneManager::RegisterScene(name, "scenes/" + name + ".json");
+  for (const auto& name : names) engine::SceneManager::RegisterScene(name, scenesFolder + "/" + name + ".json");
   return names;
 }
 
-void ConfigureEngine() {
-  engine::Application::SetIdentity("com.oneline.puzzle", "1.0.0", "One Line", "One Line Studio");
-  engine::Application::SetDataFolderName("oneline");
-  if (const char* data = std::getenv("ONELINE_DATA_DIR"); data && *data) engine::Application::SetPersistentDataPath(data);
+void ConfigureEngine(const AppProfile& profile) {
+  engine::Application::SetIdentity(profile.bundleId, profile.version, profile.productName, profile.companyName);
+  engine::Application::SetDataFolderName(profile.dataFolderName);
+  if (!profile.dataFolderVariable.empty()) {
+    const char* data = std::getenv(profile.dataFolderVariable.c_str());
+    if (data && *data) engine::Application::SetPersistentDataPath(data);
+  }
   const char* assets = std::getenv("ONELINE_ASSETS_DIR");
   engine::AssetFiles::SetRoot(assets && *assets ? std::filesystem::path(assets) : std::filesystem::path(ONELINE_ASSETS_DIR));
 }
 
-int RunGame(const GameOptions& o) {
-  ConfigureEngine();
+int RunApp(const AppProfile& profile, const RunOptions& o) {
+  programName = profile.program;
+  ConfigureEngine(profile);
   if (!o.data.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(o.data, ec);
@@ -115,29 +117,18 @@ int RunGame(const GameOptions& o) {
     Fail("no folder " + o.screenshot.parent_path().string() + " for the screenshot");
     return 2;
   }
-  const std::vector<std::string> scenes = RegisterSceneFiles();
+  const std::vector<std::string> scenes = RegisterSceneFiles(profile.scenesFolder);
   if (!engine::SceneManager::IsRegistered(o.scene)) {
-    Fail("no scene \"" + o.scene + "\" in " + (engine::AssetFiles::root() / "scenes").string() + " (there are: " + Join(scenes) + ")");
+    Fail("no scene \"" + o.scene + "\" in " + (engine::AssetFiles::root() / profile.scenesFolder).string() + " (there are: " +
+         Join(scenes) + ")");
     return 2;
   }
-
-  // The stand-ins of the analytics and remote-configuration and the attribution services keep their
-  // files in the data folder.
-  platform::AnalyticsService& analytics = platform::AnalyticsService::Instance();
-  analytics.UseDataFolder(engine::Application::persistentDataPath());
-  platform::AttributionService& attribution = platform::AttributionService::Instance();
-  attribution.UseDataFolder(engine::Application::persistentDataPath());
-  // So does the ad-view stand-in, whose banners are drawn as labelled test ads.
-  platform::adview::AdViewService& adViews = platform::adview::AdViewService::Instance();
-  adViews.UseDataFolder(engine::Application::persistentDataPath());
-  adViews.SetDrawTestAds(true);
-  // The device's local notifications keep what is scheduled in "notifications.json".
-  engine::LocalNotifications::UseDataFolder(engine::Application::persistentDataPath());
-  // The mediation stand-in records there too; headless runs follow its script, a window shows its
-  // test-mode panel.
-  platform::TestMediation& mediation = platform::TestMediation::Instance();
-  mediation.UseDataFolder(engine::Application::persistentDataPath());
-  mediation.UsePanel(!o.headless);
+  SdkBackend sdkBackend;
+  if (std::string why; !sdkBackend.Use(o.backend, profile.seedBackend, why)) {
+    Fail(why);
+    return 2;
+  }
+  if (profile.startServices) profile.startServices(o);
 
   const int fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 60;
   std::unique_ptr<Surface> surface;
@@ -163,7 +154,7 @@ int RunGame(const GameOptions& o) {
     surface = std::make_unique<WindowSurface>(std::move(opened));
     mixer = engine::MixerOutput::Open(error);
     if (mixer) engine::AudioMixer::SetOutput(mixer);
-    else Debug::LogWarning("[Game] " + error + "; playing without sound");
+    else Debug::LogWarning("[Run] " + error + "; playing without sound");
     engine::Time::UseWallClock(true);
   }
 
@@ -171,7 +162,7 @@ int RunGame(const GameOptions& o) {
   auto shoot = [&] {
     std::string why;
     if (surface->Save(o.screenshot, why)) {
-      Debug::Log("[Game] screenshot " + o.screenshot.string());
+      Debug::Log("[Run] screenshot " + o.screenshot.string());
     } else {
       Fail(why);
       screenshotFailed = true;
@@ -219,9 +210,8 @@ int RunGame(const GameOptions& o) {
     // Headless frames run faster than real time: the services' answers are awaited, so a scripted
     // run sees them on the same frames every time.
     if (!window) {
-      analytics.WaitIdle();
-      attribution.WaitIdle();
-      mediation.WaitIdle();
+      if (profile.waitServices) profile.waitServices();
+      sdkBackend.AwaitRequests();
     }
     engine::Engine::Step(dt);
     surface->Show();
@@ -240,10 +230,8 @@ int RunGame(const GameOptions& o) {
   engine::Resources::UnloadUnusedAssets();
   engine::AudioMixer::SetOutput(nullptr);
   mixer.reset();
-  analytics.Reset();
-  attribution.Reset();
-  adViews.Reset();
-  mediation.Reset();
+  if (profile.stopServices) profile.stopServices();
+  sdkBackend.Stop();
   surface.reset();
   return screenshotFailed || scriptFailed ? 1 : 0;
 }

@@ -1,18 +1,18 @@
-// The game's command line.
+// The command line of the programs with a scene.
 
 #include <gtest/gtest.h>
 
-#include "app/game/game_options.h"
+#include "app/runner/run_options.h"
 
 namespace app {
 namespace {
 
-std::optional<GameOptions> Parse(std::vector<std::string> args, std::string& error) { return ParseGameOptions(args, error); }
+std::optional<RunOptions> Parse(std::vector<std::string> args, std::string& error) { return ParseRunOptions(args, "Game", error); }
 
-TEST(GameOptions, ReadsEveryOption) {
+TEST(RunOptions, ReadsEveryOption) {
   std::string error;
   auto o = Parse({"--headless", "--frames", "120", "--input=run.json", "--screenshot", "out/shot.png", "--screenshot-at", "60",
-                  "--data", "/tmp/d", "--scene", "Menu"},
+                  "--data", "/tmp/d", "--scene", "Menu", "--backend=http://127.0.0.1:4100"},
                  error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
@@ -22,14 +22,16 @@ TEST(GameOptions, ReadsEveryOption) {
   EXPECT_EQ(o->screenshotAt, 60);
   EXPECT_EQ(o->data, "/tmp/d");
   EXPECT_EQ(o->scene, "Menu");
+  EXPECT_EQ(o->backend, "http://127.0.0.1:4100");
   o = Parse({}, error);
   ASSERT_TRUE(o);
   EXPECT_FALSE(o->headless);
   EXPECT_EQ(o->scene, "Game");
   EXPECT_FALSE(o->frames);
+  EXPECT_FALSE(o->backend);
 }
 
-TEST(GameOptions, RefusesBadCommandLinesSayingWhy) {
+TEST(RunOptions, RefusesBadCommandLinesSayingWhy) {
   struct Case {
     std::vector<std::string> args;
     const char* message;
@@ -50,6 +52,7 @@ TEST(GameOptions, RefusesBadCommandLinesSayingWhy) {
       {{"--screenshot-at", "5"}, "--screenshot-at needs --screenshot FILE"},
       {{"--frames", "5", "--screenshot", "a.png", "--screenshot-at", "6"}, "comes after the last frame"},
       {{"--scene"}, "--scene needs a value"},
+      {{"--backend"}, "--backend needs a value"},
   };
   for (const Case& c : cases) {
     std::string error;

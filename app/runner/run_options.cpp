@@ -1,6 +1,7 @@
-#include "app/game/game_options.h"
+#include "app/runner/run_options.h"
 
 #include <charconv>
+#include <utility>
 
 namespace app {
 namespace {
@@ -17,7 +18,7 @@ std::optional<int> WholeNumber(const std::string& text) {
 
 }  // namespace
 
-std::string GameUsage(const std::string& program) {
+std::string RunUsage(const std::string& program, const std::string& defaultScene) {
   return "usage: " + program +
          " [options]\n"
          "  --headless          no window: draw offscreen, no sound (needs --frames or --input)\n"
@@ -26,13 +27,17 @@ std::string GameUsage(const std::string& program) {
          "  --screenshot FILE   write the picture as PNG at the end\n"
          "  --screenshot-at N   ... at frame N instead\n"
          "  --data DIR          the folder for saved games and settings\n"
-         "  --scene NAME        the scene to start (default Game)\n"
+         "  --scene NAME        the scene to start (default " + defaultScene + ")\n"
+         "  --backend URL       the SDK's backend (https, or http on loopback); without it a stand-in\n"
+         "                      backend runs inside the program on a free loopback port\n"
          "  --help              this text\n";
 }
 
-std::optional<GameOptions> ParseGameOptions(std::span<const std::string> args, std::string& error) {
-  GameOptions o;
-  bool seen[8] = {};
+std::optional<RunOptions> ParseRunOptions(std::span<const std::string> args, std::string defaultScene, std::string& error) {
+  RunOptions o;
+  o.scene = std::move(defaultScene);
+  constexpr int kCount = 9;
+  bool seen[kCount] = {};
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i], value;
     bool inlineValue = false;
@@ -41,9 +46,9 @@ std::optional<GameOptions> ParseGameOptions(std::span<const std::string> args, s
       name = name.substr(0, eq);
       inlineValue = true;
     }
-    static const char* const kNames[] = {"--headless", "--frames", "--input", "--screenshot", "--screenshot-at", "--data", "--scene", "--help"};
+    static const char* const kNames[] = {"--headless", "--frames", "--input", "--screenshot", "--screenshot-at", "--data", "--scene", "--help", "--backend"};
     int index = -1;
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < kCount; ++k) {
       if (name == kNames[k]) index = k;
     }
     if (index < 0) {
@@ -90,6 +95,7 @@ std::optional<GameOptions> ParseGameOptions(std::span<const std::string> args, s
       case 2: o.input = value; break;
       case 3: o.screenshot = value; break;
       case 5: o.data = value; break;
+      case 8: o.backend = value; break;
       default: o.scene = value; break;
     }
   }
