@@ -108,6 +108,9 @@ StandInServer::StandInServer() : impl_(std::make_unique<Impl>()), requests_(kKep
     }
 
     record.status = reply.status;
+    if (script) {
+      for (const auto& [name, value] : script->headers) res.set_header(name, value);
+    }
     if (script && script->closeConnection) {
       record.dropped = true;
       record.scripted = true;

@@ -65,6 +65,7 @@ struct Script {
   std::optional<int> status{};        // answer this status instead of the endpoint's own answer
   std::optional<std::string> body{};  // with this body ("" when only status is set)
   std::string contentType = "application/json";
+  std::vector<std::pair<std::string, std::string>> headers{};  // added to the answer (e.g. "Location")
   std::chrono::milliseconds delay{0}; // wait this long before answering
   bool closeConnection = false;       // run the endpoint, then drop the connection without an answer
   size_t bytesBeforeClose = 0;        // with closeConnection: send this much of the body first
