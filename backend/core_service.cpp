@@ -132,11 +132,6 @@ std::vector<std::string> CoreService::IssuedTokens() const {
   return issued_.Snapshot();
 }
 
-void CoreService::SetKeepEvents(bool keep) {
-  std::lock_guard lock(mutex_);
-  keepEvents_ = keep;
-}
-
 std::vector<ConfigQuery> CoreService::ConfigQueries() const {
   std::lock_guard lock(mutex_);
   return configQueries_.Snapshot();
@@ -212,7 +207,7 @@ Reply CoreService::HandleEventBatch(const Call& call) {
   if (!events) return Reply::Error(400, "Malformed batch: " + error);
   std::lock_guard lock(mutex_);
   eventCount_ += events->size();
-  if (keepEvents_) batches_.push_back({token, std::move(*events)});
+  batches_.push_back({token, std::move(*events)});
   return Reply::Text("");
 }
 

@@ -160,6 +160,10 @@ void QEVClient::InvokeErrorCallbackFromAnyThread(const RequestInfo& requestInfo,
 }
 
 void QEVClient::SendRequestAsync(RequestInfo requestInfo, std::function<void()> errorCallback) {
+  SendRequestAsyncCore(std::move(requestInfo), errorCallback);
+}
+
+QEVClient::SendOutcome QEVClient::SendRequestAsyncCore(RequestInfo requestInfo, const std::function<void()>& errorCallback) {
   const bool log = senderLogRuntime_.load();
   auto fail = [&errorCallback] {
     if (errorCallback) errorCallback();
@@ -167,16 +171,17 @@ void QEVClient::SendRequestAsync(RequestInfo requestInfo, std::function<void()> 
   const std::string token = qevToken.Get();
   if (token.empty()) {
     InvokeErrorCallbackFromAnyThread(requestInfo, status::Unauthorized, "Not Logged", errorCallback);
-    return;
+    return SendOutcome::Failed;
   }
   requestInfo.timeout = senderTimeOut_.load();
   try {
-    const engine::HttpClient client(std::chrono::seconds(requestInfo.timeout > 0 ? requestInfo.timeout : 0));
-    const engine::HttpResponse response = client.Send(ToHttpRequestMessage(requestInfo, token));
+    const engine::HttpClient client(std::chrono::seconds(requestInfo.timeout > 0 ? requestInfo.timeout : EffectiveTimeOut()));
+    const engine::HttpResponse response = client.Send(ToHttpRequestMessage(requestInfo, token), &cancel_);
     if (!response.answered()) {
       fail();
+      if (response.failure == engine::HttpResponse::Failure::Cancelled) return SendOutcome::Cancelled;
       if (log) engine::Debug::LogError("Exception: " + response.error);
-      return;
+      return SendOutcome::Failed;
     }
     if (log) {
       engine::Debug::Log(Format(requestInfo.GetApiUrl(), response.status, requestInfo.bodyRaw.size(),
@@ -184,22 +189,25 @@ void QEVClient::SendRequestAsync(RequestInfo requestInfo, std::function<void()> 
     }
     if (response.isSuccessStatus()) {
       if (requestInfo.callback) requestInfo.callback(response.text());
-      return;
+      return SendOutcome::Delivered;
     }
     if (response.status == status::Unauthorized) {
       const std::int64_t now = SteadyNanos();
       std::int64_t last = loginTimestamp_.load();
       constexpr std::int64_t kFiveSeconds = 5'000'000'000;
       if (now - last > kFiveSeconds && loginTimestamp_.compare_exchange_strong(last, now)) shouldRelogin_ = true;
-      // Kept, not dropped: it leaves again once the re-login succeeded.
+      // Kept, not dropped: it leaves again once the re-login succeeded; until then senders hold.
       fail();
-      return;
+      return shouldRelogin_.load() ? SendOutcome::Held : SendOutcome::Failed;
     }
+    // Redirects included: a 3xx answer delivers nothing.
     if (log) engine::Debug::LogError(response.reasonPhrase);
     fail();
+    return SendOutcome::Failed;
   } catch (const std::exception& e) {
     fail();
     if (log) engine::Debug::LogError(std::string("Exception: ") + e.what());
+    return SendOutcome::Failed;
   }
 }
 
