@@ -5,6 +5,8 @@
 #include <memory>
 #include <thread>
 
+#include <sys/socket.h>
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -67,6 +69,7 @@ Reply Reply::Error(int status, std::string_view message) {
 
 struct StandInServer::Impl {
   httplib::Server server;
+  int listenSocket = -1;
 };
 
 StandInServer::StandInServer() : impl_(std::make_unique<Impl>()), requests_(kKeptRequests, &Weight) {
@@ -151,6 +154,11 @@ StandInServer::StandInServer() : impl_(std::make_unique<Impl>()), requests_(kKep
   impl_->server.Delete(".*", serve);
   // One request per connection: Stop never waits on an idle client's connection.
   impl_->server.set_keep_alive_max_count(1);
+  // The library's own options, and a note of the listening socket for its backlog (see Start).
+  impl_->server.set_socket_options([this](socket_t sock) {
+    httplib::default_socket_options(sock);
+    impl_->listenSocket = sock;
+  });
 }
 
 StandInServer::~StandInServer() { Stop(); }
@@ -168,6 +176,9 @@ int StandInServer::Start(int port) {
     bound = port;
   }
   if (bound <= 0) return 0;
+  // The library listens with a backlog of 5: a burst of connections from many senders overflows it
+  // and each dropped connection waits a second for its retry. Listening again widens the backlog.
+  if (impl_->listenSocket >= 0) ::listen(impl_->listenSocket, 1024);
   port_ = bound;
   running_ = true;
   auto ended = std::make_shared<std::atomic<bool>>(false);

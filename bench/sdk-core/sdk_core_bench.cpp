@@ -41,7 +41,9 @@ void BM_Delivery(benchmark::State& state) {
     loopCpuSeconds += ThreadCpuSeconds() - cpuStart;
     loopSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // The main loop runs on meanwhile, as in a game.
     while (setup.standIn.core().EventCount() < target && std::chrono::steady_clock::now() < deadline) {
+      engine::Engine::Step(1.0f / 60.0f);
       std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
     if (setup.standIn.core().EventCount() < target) {

@@ -70,6 +70,7 @@ void BM_Burst200k(benchmark::State& state) {
     for (int i = 0; i < kEvents; ++i) setup.client->AddLogRequestToQueue(MakeEvent(i));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (setup.standIn.core().EventCount() < target && std::chrono::steady_clock::now() < deadline) {
+      engine::Engine::Step(1.0f / 60.0f);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (setup.standIn.core().EventCount() < target) {

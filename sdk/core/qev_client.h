@@ -232,8 +232,10 @@ class QEVClient : public engine::Component {
 
   enum class SendOutcome { Delivered, Failed, Held, Cancelled };
   SendOutcome SendRequestAsyncCore(RequestInfo requestInfo, const std::function<void()>& errorCallback);
-  // One batch on the calling thread; a failure puts it back at the tail of `home`.
-  SendOutcome SendPackedBatch(std::vector<EventQueue::Packed> batch, EventQueue& home);
+  // Several exchanges at once from the calling thread; the error callback gets the request's index.
+  std::vector<SendOutcome> SendRequestsAsync(std::vector<RequestInfo> requests, const std::function<void(std::size_t)>& errorCallback);
+  // Batches sent at once on the calling thread; each failed one goes back to the tail of `home`.
+  std::vector<SendOutcome> SendPackedBatches(std::vector<std::vector<EventQueue::Packed>> batches, EventQueue& home);
   // What one sender thread does for a queue when woken: one batch, or why none.
   BackgroundSenders::Step SendNextBackground(EventQueue& queue, bool whole);
   // The pause drain of one queue: all of it as one batch.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/main_thread.h"
@@ -114,27 +115,36 @@ void QEVClient::PublishSenderSettings() {
   senderLogRuntime_.store(logRuntime, std::memory_order_relaxed);
 }
 
-// Runs on a sender thread.
+// Runs on a sender thread. A batch queue gives up to kBatchesAtOnce full batches, sent at once.
 BackgroundSenders::Step QEVClient::SendNextBackground(EventQueue& queue, bool whole) {
+  constexpr std::size_t kBatchesAtOnce = 8;
   if (cancel_.cancelled() || shouldRelogin_.load(std::memory_order_acquire) || BackOffOf(queue).Holding()) {
     return BackgroundSenders::Step::Blocked;
   }
-  std::vector<EventQueue::Packed> batch;
+  std::vector<std::vector<EventQueue::Packed>> batches;
   if (whole) {
-    batch = queue.TakeAllPacked();
-  } else if (auto full = queue.TryTakePacked(static_cast<std::size_t>(std::max(1, senderBatchSize_.load(std::memory_order_acquire))))) {
-    batch = std::move(*full);
+    std::vector<EventQueue::Packed> all = queue.TakeAllPacked();
+    if (!all.empty()) batches.push_back(std::move(all));
+  } else {
+    const auto size = static_cast<std::size_t>(std::max(1, senderBatchSize_.load(std::memory_order_acquire)));
+    while (batches.size() < kBatchesAtOnce) {
+      auto full = queue.TryTakePacked(size);
+      if (!full) break;
+      batches.push_back(std::move(*full));
+    }
   }
-  if (batch.empty()) return BackgroundSenders::Step::Empty;
-  return SendPackedBatch(std::move(batch), queue) == SendOutcome::Delivered ? BackgroundSenders::Step::Sent
-                                                                             : BackgroundSenders::Step::Blocked;
+  if (batches.empty()) return BackgroundSenders::Step::Empty;
+  const std::vector<SendOutcome> outcomes = SendPackedBatches(std::move(batches), queue);
+  const bool allDelivered = std::all_of(outcomes.begin(), outcomes.end(), [](SendOutcome o) { return o == SendOutcome::Delivered; });
+  return allDelivered ? BackgroundSenders::Step::Sent : BackgroundSenders::Step::Blocked;
 }
 
 // Runs on a sender thread.
 void QEVClient::DrainBackground(EventQueue& queue) {
   if (cancel_.cancelled() || shouldRelogin_.load(std::memory_order_acquire) || BackOffOf(queue).Holding()) return;
-  std::vector<EventQueue::Packed> batch = queue.TakeAllPacked();
-  if (!batch.empty()) SendPackedBatch(std::move(batch), queue);
+  std::vector<std::vector<EventQueue::Packed>> batches;
+  batches.push_back(queue.TakeAllPacked());
+  if (!batches.front().empty()) SendPackedBatches(std::move(batches), queue);
 }
 
 void QEVClient::NoteOutcome(EventQueue& queue, SendOutcome outcome) {
@@ -170,27 +180,39 @@ void QEVClient::NoteOutcome(EventQueue& queue, SendOutcome outcome) {
   });
 }
 
-QEVClient::SendOutcome QEVClient::SendPackedBatch(std::vector<EventQueue::Packed> batch, EventQueue& home) {
-  if (batch.empty()) return SendOutcome::Delivered;
-  RequestInfo requestInfo(DomainHelper::GetLogEventUrl(GetRequestContentType()), "POST");
-  // The same bytes the request resolver writes for the batch, made from the queued wire form.
-  requestInfo.SetBodyRaw(EventQueue::BatchBody(batch));
-  requestInfo.SetMessagePackContentType();
-  const SendOutcome outcome = SendRequestAsyncCore(std::move(requestInfo), [&batch, &home] { home.EnqueuePackedRange(std::move(batch)); });
-  NoteOutcome(home, outcome);
-  return outcome;
+std::vector<QEVClient::SendOutcome> QEVClient::SendPackedBatches(std::vector<std::vector<EventQueue::Packed>> batches, EventQueue& home) {
+  std::vector<RequestInfo> requests;
+  requests.reserve(batches.size());
+  const std::string url = DomainHelper::GetLogEventUrl(GetRequestContentType());
+  for (const auto& batch : batches) {
+    RequestInfo requestInfo(url, "POST");
+    // The same bytes the request resolver writes for the batch, made from the queued wire form.
+    requestInfo.SetBodyRaw(EventQueue::BatchBody(batch));
+    requestInfo.SetMessagePackContentType();
+    requests.push_back(std::move(requestInfo));
+  }
+  std::vector<SendOutcome> outcomes =
+      SendRequestsAsync(std::move(requests), [&batches, &home](std::size_t index) { home.EnqueuePackedRange(std::move(batches[index])); });
+  // A delivery ends the back-off; a failure in the same round starts it again from the first wait.
+  if (std::any_of(outcomes.begin(), outcomes.end(), [](SendOutcome o) { return o == SendOutcome::Delivered; })) {
+    NoteOutcome(home, SendOutcome::Delivered);
+  }
+  if (std::any_of(outcomes.begin(), outcomes.end(), [](SendOutcome o) { return o == SendOutcome::Failed; })) {
+    NoteOutcome(home, SendOutcome::Failed);
+  }
+  return outcomes;
 }
 
 void QEVClient::SendEventBatchBackgroundThread(std::vector<EventItem> batch) {
-  std::vector<EventQueue::Packed> packed;
-  for (const EventItem& item : batch) packed.push_back(EventQueue::Pack(item));
-  SendPackedBatch(std::move(packed), requestQueue);
+  std::vector<std::vector<EventQueue::Packed>> packed(1);
+  for (const EventItem& item : batch) packed.front().push_back(EventQueue::Pack(item));
+  if (!packed.front().empty()) SendPackedBatches(std::move(packed), requestQueue);
 }
 
 void QEVClient::SendEventNowBackgroundThread(std::vector<EventItem> batch) {
-  std::vector<EventQueue::Packed> packed;
-  for (const EventItem& item : batch) packed.push_back(EventQueue::Pack(item));
-  SendPackedBatch(std::move(packed), requestQueueSendNowBackgroundThread);
+  std::vector<std::vector<EventQueue::Packed>> packed(1);
+  for (const EventItem& item : batch) packed.front().push_back(EventQueue::Pack(item));
+  if (!packed.front().empty()) SendPackedBatches(std::move(packed), requestQueueSendNowBackgroundThread);
 }
 
 void QEVClient::SendEventBatchMainThread(std::vector<EventItem> batch) {

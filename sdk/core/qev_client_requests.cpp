@@ -164,51 +164,87 @@ void QEVClient::SendRequestAsync(RequestInfo requestInfo, std::function<void()> 
 }
 
 QEVClient::SendOutcome QEVClient::SendRequestAsyncCore(RequestInfo requestInfo, const std::function<void()>& errorCallback) {
+  std::vector<RequestInfo> one;
+  one.push_back(std::move(requestInfo));
+  return SendRequestsAsync(std::move(one), [&errorCallback](std::size_t) {
+           if (errorCallback) errorCallback();
+         }).front();
+}
+
+std::vector<QEVClient::SendOutcome> QEVClient::SendRequestsAsync(std::vector<RequestInfo> requests,
+                                                                 const std::function<void(std::size_t)>& errorCallback) {
+  std::vector<SendOutcome> outcomes(requests.size(), SendOutcome::Failed);
   const bool log = senderLogRuntime_.load();
-  auto fail = [&errorCallback] {
-    if (errorCallback) errorCallback();
+  auto fail = [&errorCallback](std::size_t index) {
+    if (errorCallback) errorCallback(index);
   };
   const std::string token = qevToken.Get();
   if (token.empty()) {
-    InvokeErrorCallbackFromAnyThread(requestInfo, status::Unauthorized, "Not Logged", errorCallback);
-    return SendOutcome::Failed;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+      InvokeErrorCallbackFromAnyThread(requests[i], status::Unauthorized, "Not Logged", [&fail, i] { fail(i); });
+    }
+    return outcomes;
   }
-  requestInfo.timeout = senderTimeOut_.load();
+  const std::int32_t timeout = senderTimeOut_.load();
+  std::vector<engine::HttpRequestMessage> messages;
+  messages.reserve(requests.size());
+  for (RequestInfo& requestInfo : requests) {
+    requestInfo.timeout = timeout > 0 ? timeout : EffectiveTimeOut();
+    messages.push_back(ToHttpRequestMessage(requestInfo, token));
+  }
+  std::vector<engine::HttpResponse> responses;
   try {
-    const engine::HttpClient client(std::chrono::seconds(requestInfo.timeout > 0 ? requestInfo.timeout : EffectiveTimeOut()));
-    const engine::HttpResponse response = client.Send(ToHttpRequestMessage(requestInfo, token), &cancel_);
-    if (!response.answered()) {
-      fail();
-      if (response.failure == engine::HttpResponse::Failure::Cancelled) return SendOutcome::Cancelled;
-      if (log) engine::Debug::LogError("Exception: " + response.error);
-      return SendOutcome::Failed;
-    }
-    if (log) {
-      engine::Debug::Log(Format(requestInfo.GetApiUrl(), response.status, requestInfo.bodyRaw.size(),
-                                LoggableBody(requestInfo.GetDataString())));
-    }
-    if (response.isSuccessStatus()) {
-      if (requestInfo.callback) requestInfo.callback(response.text());
-      return SendOutcome::Delivered;
-    }
-    if (response.status == status::Unauthorized) {
-      const std::int64_t now = SteadyNanos();
-      std::int64_t last = loginTimestamp_.load();
-      constexpr std::int64_t kFiveSeconds = 5'000'000'000;
-      if (now - last > kFiveSeconds && loginTimestamp_.compare_exchange_strong(last, now)) shouldRelogin_ = true;
-      // Kept, not dropped: it leaves again once the re-login succeeded; until then senders hold.
-      fail();
-      return shouldRelogin_.load() ? SendOutcome::Held : SendOutcome::Failed;
-    }
-    // Redirects included: a 3xx answer delivers nothing.
-    if (log) engine::Debug::LogError(response.reasonPhrase);
-    fail();
-    return SendOutcome::Failed;
+    // Each exchange has its own transfer, all driven from this thread.
+    const engine::HttpClient client(std::chrono::seconds(timeout > 0 ? timeout : EffectiveTimeOut()));
+    responses = client.SendAll(messages, &cancel_);
   } catch (const std::exception& e) {
-    fail();
+    for (std::size_t i = 0; i < requests.size(); ++i) fail(i);
     if (log) engine::Debug::LogError(std::string("Exception: ") + e.what());
-    return SendOutcome::Failed;
+    return outcomes;
   }
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    const RequestInfo& requestInfo = requests[i];
+    const engine::HttpResponse& response = responses[i];
+    try {
+      if (!response.answered()) {
+        fail(i);
+        if (response.failure == engine::HttpResponse::Failure::Cancelled) {
+          outcomes[i] = SendOutcome::Cancelled;
+        } else if (log) {
+          engine::Debug::LogError("Exception: " + response.error);
+        }
+        continue;
+      }
+      if (log) {
+        engine::Debug::Log(Format(requestInfo.GetApiUrl(), response.status, requestInfo.bodyRaw.size(),
+                                  LoggableBody(requestInfo.GetDataString())));
+      }
+      if (response.isSuccessStatus()) {
+        outcomes[i] = SendOutcome::Delivered;
+        if (requestInfo.callback) requestInfo.callback(response.text());
+        continue;
+      }
+      if (response.status == status::Unauthorized) {
+        const std::int64_t now = SteadyNanos();
+        std::int64_t last = loginTimestamp_.load();
+        constexpr std::int64_t kFiveSeconds = 5'000'000'000;
+        if (now - last > kFiveSeconds && loginTimestamp_.compare_exchange_strong(last, now)) shouldRelogin_ = true;
+        // Kept, not dropped: it leaves again once the re-login succeeded; until then senders hold.
+        fail(i);
+        outcomes[i] = shouldRelogin_.load() ? SendOutcome::Held : SendOutcome::Failed;
+        continue;
+      }
+      // Redirects included: a 3xx answer delivers nothing.
+      if (log) engine::Debug::LogError(response.reasonPhrase);
+      fail(i);
+    } catch (const std::exception& e) {
+      // A text callback that threw: the request counts as failed.
+      if (outcomes[i] == SendOutcome::Delivered) outcomes[i] = SendOutcome::Failed;
+      fail(i);
+      if (log) engine::Debug::LogError(std::string("Exception: ") + e.what());
+    }
+  }
+  return outcomes;
 }
 
 }  // namespace qev
