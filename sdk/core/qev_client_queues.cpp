@@ -115,19 +115,29 @@ void QEVClient::PublishSenderSettings() {
   senderLogRuntime_.store(logRuntime, std::memory_order_relaxed);
 }
 
-// Runs on a sender thread. A batch queue gives up to kBatchesAtOnce full batches, sent at once.
+// Runs on a sender thread. A batch queue gives up to kBatchesAtOnce full batches, sent at once;
+// after failures, one lone batch probes first.
 BackgroundSenders::Step QEVClient::SendNextBackground(EventQueue& queue, bool whole) {
   constexpr std::size_t kBatchesAtOnce = 8;
-  if (cancel_.cancelled() || shouldRelogin_.load(std::memory_order_acquire) || BackOffOf(queue).Holding()) {
+  SendBackOff& backOff = BackOffOf(queue);
+  if (cancel_.cancelled() || shouldRelogin_.load(std::memory_order_acquire) || backOff.Holding()) {
     return BackgroundSenders::Step::Blocked;
   }
+  const bool probe = backOff.Armed();
+  if (probe && !backOff.TryStartProbe()) return BackgroundSenders::Step::Blocked;
+  struct ProbeEnd {
+    SendBackOff* backOff;
+    ~ProbeEnd() {
+      if (backOff) backOff->EndProbe();
+    }
+  } probeEnd{probe ? &backOff : nullptr};
   std::vector<std::vector<EventQueue::Packed>> batches;
   if (whole) {
     std::vector<EventQueue::Packed> all = queue.TakeAllPacked();
     if (!all.empty()) batches.push_back(std::move(all));
   } else {
     const auto size = static_cast<std::size_t>(std::max(1, senderBatchSize_.load(std::memory_order_acquire)));
-    while (batches.size() < kBatchesAtOnce) {
+    while (batches.size() < (probe ? 1 : kBatchesAtOnce)) {
       auto full = queue.TryTakePacked(size);
       if (!full) break;
       batches.push_back(std::move(*full));

@@ -21,7 +21,15 @@ class SendBackOff {
 
   // Any thread. True when the main thread must apply the outcome (ApplyFailure, ApplySuccess).
   bool MarkFailed();
-  bool MarkSucceeded() const { return armed_.load(std::memory_order_acquire); }
+  bool MarkSucceeded() const { return Armed(); }
+  // Failures in a row so far: the next send is a lone probe.
+  bool Armed() const { return armed_.load(std::memory_order_acquire); }
+  // One probe at a time; false when another sender probes already.
+  bool TryStartProbe() {
+    bool expected = false;
+    return probing_.compare_exchange_strong(expected, true, std::memory_order_acq_rel);
+  }
+  void EndProbe() { probing_.store(false, std::memory_order_release); }
   // Any thread: senders stop while this holds.
   bool Holding() const { return hold_.load(std::memory_order_acquire); }
 
@@ -39,6 +47,7 @@ class SendBackOff {
   std::atomic<bool> hold_{false};
   std::atomic<bool> failurePending_{false};
   std::atomic<bool> armed_{false};
+  std::atomic<bool> probing_{false};
   int failures_ = 0;
   double until_ = 0;
   std::minstd_rand random_{std::random_device{}()};
