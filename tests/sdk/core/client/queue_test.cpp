@@ -118,7 +118,12 @@ TEST_F(QueueTest, FailedBatchGoesBackBehindEventsLoggedMeanwhile) {
   // The queue waits out its back-off; the next enqueue after it sends.
   StepFor(SendBackOff::kFirstSeconds * (1 + SendBackOff::kJitter) + 0.1f);
   for (int i = 15; i < 20; ++i) c->AddLogRequestToQueue(Event("e", i));
-  ASSERT_TRUE(Delivered(20));
+  // After a failure one batch probes alone; the next trigger sends the rest.
+  ASSERT_TRUE(StepUntil([&] {
+    c->WaitForBackgroundSends();
+    c->SendEventQueue();
+    return DeliveredEvents() >= 20;
+  }));
   // Two batches in flight at once may arrive in either order.
   auto batches = BatchNumbers();
   std::sort(batches.begin(), batches.end(), [](const auto& a, const auto& b) { return a.back() < b.back(); });
