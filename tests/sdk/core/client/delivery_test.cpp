@@ -205,6 +205,7 @@ TEST_F(DeliveryTest, PauseDrainSendsBatchesStillWaitingForASender) {
 }
 
 TEST(EventQueueWire, PackedBatchBodyIsWhatTheResolverWrites) {
+  QEVCore::Initialize();
   std::vector<EventItem> events;
   events.push_back(Event("short", 1));
   EventItem wide(std::string(40, 'n'));
