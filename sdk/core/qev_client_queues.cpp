@@ -84,8 +84,17 @@ void QEVClient::SendEventQueueNow() {
       return;
     }
     if (requestQueueSendNowBackgroundThread.IsEmpty() || QueueWaits(requestQueueSendNowBackgroundThread)) return;
+    // The queue as it stands now is one batch (send-now events are few).
+    auto batch = std::make_shared<std::vector<EventQueue::Packed>>(requestQueueSendNowBackgroundThread.TakeAllPacked());
+    if (batch->empty()) return;
     PublishSenderSettings();
-    senders_->Wake(nowLane_);
+    if (!senders_->Post([this, batch] {
+          std::vector<std::vector<EventQueue::Packed>> one;
+          one.push_back(std::move(*batch));
+          SendPackedBatches(std::move(one), requestQueueSendNowBackgroundThread);
+        })) {
+      requestQueueSendNowBackgroundThread.EnqueuePackedRange(std::move(*batch));
+    }
   } catch (...) {
   }
 }
