@@ -227,11 +227,8 @@ class QEVClient : public engine::Component {
   static bool IsNetworkReachable();
   void SendEventBatchMainThread(std::vector<EventItem> batch);
   void SendEventBatchNowMainThread(std::vector<EventItem> batch);
-  void SendEventBatchBackgroundThread(std::vector<EventItem> batch);
-  void SendEventNowBackgroundThread(std::vector<EventItem> batch);
 
   enum class SendOutcome { Delivered, Failed, Held, Cancelled };
-  SendOutcome SendRequestAsyncCore(RequestInfo requestInfo, const std::function<void()>& errorCallback);
   // Several exchanges at once from the calling thread; the error callback gets the request's index.
   std::vector<SendOutcome> SendRequestsAsync(std::vector<RequestInfo> requests, const std::function<void(std::size_t)>& errorCallback);
   // Batches sent at once on the calling thread; each failed one goes back to the tail of `home`.

@@ -177,25 +177,20 @@ void QEVClient::NoteOutcome(EventQueue& queue, SendOutcome outcome) {
     failed = true;
   }
   if (!tell) return;
-  auto apply = [&backOff, failed] {
-    if (failed) {
-      backOff.ApplyFailure(engine::Time::realtimeSinceStartupAsDouble());
+  auto apply = [](SendBackOff& target, bool asFailure) {
+    if (asFailure) {
+      target.ApplyFailure(engine::Time::realtimeSinceStartupAsDouble());
     } else {
-      backOff.ApplySuccess();
+      target.ApplySuccess();
     }
   };
   if (engine::MainThread::IsMainThread()) {
-    apply();
+    apply(backOff, failed);
     return;
   }
   // The wait is timed on the main thread's clock; the hold already stops the other senders.
-  engine::MainThread::Post([self = self_, &backOff, failed] {
-    if (!self.get()) return;
-    if (failed) {
-      backOff.ApplyFailure(engine::Time::realtimeSinceStartupAsDouble());
-    } else {
-      backOff.ApplySuccess();
-    }
+  engine::MainThread::Post([self = self_, &backOff, failed, apply] {
+    if (self.get()) apply(backOff, failed);
   });
 }
 
@@ -220,18 +215,6 @@ std::vector<QEVClient::SendOutcome> QEVClient::SendPackedBatches(std::vector<std
     NoteOutcome(home, SendOutcome::Failed);
   }
   return outcomes;
-}
-
-void QEVClient::SendEventBatchBackgroundThread(std::vector<EventItem> batch) {
-  std::vector<std::vector<EventQueue::Packed>> packed(1);
-  for (const EventItem& item : batch) packed.front().push_back(EventQueue::Pack(item));
-  if (!packed.front().empty()) SendPackedBatches(std::move(packed), requestQueue);
-}
-
-void QEVClient::SendEventNowBackgroundThread(std::vector<EventItem> batch) {
-  std::vector<std::vector<EventQueue::Packed>> packed(1);
-  for (const EventItem& item : batch) packed.front().push_back(EventQueue::Pack(item));
-  if (!packed.front().empty()) SendPackedBatches(std::move(packed), requestQueueSendNowBackgroundThread);
 }
 
 void QEVClient::SendEventBatchMainThread(std::vector<EventItem> batch) {

@@ -160,15 +160,11 @@ void QEVClient::InvokeErrorCallbackFromAnyThread(const RequestInfo& requestInfo,
 }
 
 void QEVClient::SendRequestAsync(RequestInfo requestInfo, std::function<void()> errorCallback) {
-  SendRequestAsyncCore(std::move(requestInfo), errorCallback);
-}
-
-QEVClient::SendOutcome QEVClient::SendRequestAsyncCore(RequestInfo requestInfo, const std::function<void()>& errorCallback) {
   std::vector<RequestInfo> one;
   one.push_back(std::move(requestInfo));
-  return SendRequestsAsync(std::move(one), [&errorCallback](std::size_t) {
-           if (errorCallback) errorCallback();
-         }).front();
+  SendRequestsAsync(std::move(one), [&errorCallback](std::size_t) {
+    if (errorCallback) errorCallback();
+  });
 }
 
 std::vector<QEVClient::SendOutcome> QEVClient::SendRequestsAsync(std::vector<RequestInfo> requests,

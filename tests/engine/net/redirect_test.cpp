@@ -141,7 +141,7 @@ TEST(HttpClientCancel, EndsAHeldExchangeAtOnceAndRefusesLaterOnes) {
     held = HttpClient(30s).Send({"GET", server.Url("/held"), {}, {}}, &cancel);
     ended = true;
   });
-  std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(server.WaitUntilHolding());
   EXPECT_FALSE(ended);
   cancel.Cancel();
   sender.join();

@@ -2,7 +2,11 @@
 // Time runs on the manual clock; waits on the network are bounded and generous.
 
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -160,18 +164,50 @@ TEST_F(DeliveryTest, ZeroOrNegativeTimeOutMeansTheDefault) {
   EXPECT_TRUE(StepUntil([&] { return c->requestQueue.Count() == 10 && c->sendBackOff(c->requestQueue).Holding(); }, 30));
 }
 
-TEST_F(DeliveryTest, DestroyWithAStalledSendReturnsAtOnce) {
-  QEVCore* c = MakeClient();
-  c->requestTimeOut = 30;
-  ASSERT_TRUE(LogIn(c));
-  standIn.server().AddScript(CoreService::kEventBatchPath, Script{.delay = std::chrono::seconds(30)});
-  for (int i = 0; i < 30; ++i) c->AddLogRequestToQueue(Event("e", i));
-  // Give the sends time to be in flight; the server holds them for 30 s.
-  StepFor(0.3f);
-  const auto start = std::chrono::steady_clock::now();
-  engine::Object::DestroyImmediate(c->gameObject());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-  EXPECT_EQ(QEVClient::GetInstance(), nullptr);
+TEST_F(DeliveryTest, DestroyOrQuitWithAStalledSendReturnsAtOnce) {
+  struct Case {
+    const char* what;
+    std::function<void(QEVCore*)> end;
+  };
+  const Case cases[] = {{"destroy", [](QEVCore* c) { engine::Object::DestroyImmediate(c->gameObject()); }},
+                        {"quit", [](QEVCore*) { engine::Engine::Quit(); }}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    QEVCore* c = MakeClient();
+    c->requestTimeOut = 30;
+    ASSERT_TRUE(LogIn(c));
+    // The batch endpoint takes the posts and answers none of them until released (bounded).
+    struct Stall {
+      std::mutex mutex;
+      std::condition_variable changed;
+      int arrived = 0;
+      bool released = false;
+    };
+    auto stall = std::make_shared<Stall>();
+    standIn.server().Route("POST", CoreService::kEventBatchPath, [stall](const backend::Call&) {
+      std::unique_lock lock(stall->mutex);
+      ++stall->arrived;
+      stall->changed.notify_all();
+      stall->changed.wait_for(lock, std::chrono::seconds(30), [&] { return stall->released; });
+      return backend::Reply::Text("{}");
+    });
+    for (int i = 0; i < 30; ++i) c->AddLogRequestToQueue(Event("e", i));
+    ASSERT_TRUE(StepUntil([&] {
+      std::lock_guard lock(stall->mutex);
+      return stall->arrived > 0;
+    })) << "a send is in flight";
+    const auto start = std::chrono::steady_clock::now();
+    test.end(c);
+    const auto took = std::chrono::steady_clock::now() - start;
+    {
+      std::lock_guard lock(stall->mutex);
+      stall->released = true;
+    }
+    stall->changed.notify_all();
+    EXPECT_LT(took, std::chrono::seconds(1));
+    EXPECT_EQ(QEVClient::GetInstance(), nullptr);
+    engine::Engine::Reset();
+  }
 }
 
 TEST_F(DeliveryTest, LoggingAfterDestroyDoesNothing) {
