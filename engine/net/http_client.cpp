@@ -57,6 +57,15 @@ void HttpCancel::Leave(void* transfer) {
   std::erase(transfers_, transfer);
 }
 
+HttpConnections::HttpConnections() {
+  net_detail::EnsureCurl();
+  transfers_ = curl_multi_init();
+}
+
+HttpConnections::~HttpConnections() {
+  if (transfers_) curl_multi_cleanup(static_cast<CURLM*>(transfers_));
+}
+
 std::optional<std::string> HttpResponse::header(std::string_view name) const { return net_detail::FindHeader(headers, name); }
 
 namespace {
@@ -89,14 +98,16 @@ HttpResponse HttpClient::Send(const HttpRequestMessage& request, HttpCancel* can
   return std::move(SendAll(std::span(&request, 1), cancel).front());
 }
 
-std::vector<HttpResponse> HttpClient::SendAll(std::span<const HttpRequestMessage> requests, HttpCancel* cancel) const {
+std::vector<HttpResponse> HttpClient::SendAll(std::span<const HttpRequestMessage> requests, HttpCancel* cancel,
+                                              HttpConnections* connections) const {
   std::vector<HttpResponse> responses(requests.size());
   if (requests.empty()) return responses;
   net_detail::EnsureCurl();
   std::vector<std::unique_ptr<Exchange>> exchanges;
   exchanges.reserve(requests.size());
-  // One transfer set for all, so that a cancellation can wake the wait at once.
-  CURLM* multi = curl_multi_init();
+  // One transfer set for all, so that a cancellation can wake the wait at once; its connection
+  // cache is the caller's when given.
+  CURLM* const multi = connections ? static_cast<CURLM*>(connections->transfers_) : curl_multi_init();
   std::size_t pending = 0;
   for (const HttpRequestMessage& request : requests) {
     auto exchange = std::make_unique<Exchange>();
@@ -171,7 +182,7 @@ std::vector<HttpResponse> HttpClient::SendAll(std::span<const HttpRequestMessage
     if (exchange.easy) curl_easy_cleanup(exchange.easy);
     responses[i] = std::move(exchange.response);
   }
-  if (multi) curl_multi_cleanup(multi);
+  if (multi && !connections) curl_multi_cleanup(multi);
   return responses;
 }
 

@@ -60,6 +60,20 @@ class HttpCancel {
   std::vector<void*> transfers_;
 };
 
+// Connections kept open between exchanges, for one thread at a time: exchanges given it reuse a
+// connection to the same host when the server keeps it alive. Closed when it goes.
+class HttpConnections {
+ public:
+  HttpConnections();
+  ~HttpConnections();
+  HttpConnections(const HttpConnections&) = delete;
+  HttpConnections& operator=(const HttpConnections&) = delete;
+
+ private:
+  friend class HttpClient;
+  void* transfers_ = nullptr;
+};
+
 class HttpClient {
  public:
   // Bodies of answers are refused beyond this many bytes unless told otherwise.
@@ -75,8 +89,9 @@ class HttpClient {
   // Blocks the calling thread until the answer or the failure; `cancel` may end it early.
   HttpResponse Send(const HttpRequestMessage& request, HttpCancel* cancel = nullptr) const;
   // Several exchanges at once from the calling thread, each on its own transfer; the answers in
-  // the order of the requests.
-  std::vector<HttpResponse> SendAll(std::span<const HttpRequestMessage> requests, HttpCancel* cancel = nullptr) const;
+  // the order of the requests. With `connections`, open connections are reused and kept.
+  std::vector<HttpResponse> SendAll(std::span<const HttpRequestMessage> requests, HttpCancel* cancel = nullptr,
+                                    HttpConnections* connections = nullptr) const;
 
  private:
   std::chrono::milliseconds timeout_;

@@ -227,6 +227,9 @@ class QEVClient : public engine::Component {
   static bool IsNetworkReachable();
   void SendEventBatchMainThread(std::vector<EventItem> batch);
   void SendEventBatchNowMainThread(std::vector<EventItem> batch);
+  // One batch from the calling thread; failures back to their queue.
+  void SendEventBatchBackgroundThread(std::vector<EventItem> batch);
+  void SendEventNowBackgroundThread(std::vector<EventItem> batch);
 
   enum class SendOutcome { Delivered, Failed, Held, Cancelled };
   // Several exchanges at once from the calling thread; the error callback gets the request's index.

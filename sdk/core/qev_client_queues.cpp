@@ -217,6 +217,18 @@ std::vector<QEVClient::SendOutcome> QEVClient::SendPackedBatches(std::vector<std
   return outcomes;
 }
 
+void QEVClient::SendEventBatchBackgroundThread(std::vector<EventItem> batch) {
+  std::vector<std::vector<EventQueue::Packed>> packed(1);
+  for (const EventItem& item : batch) packed.front().push_back(EventQueue::Pack(item));
+  if (!packed.front().empty()) SendPackedBatches(std::move(packed), requestQueue);
+}
+
+void QEVClient::SendEventNowBackgroundThread(std::vector<EventItem> batch) {
+  std::vector<std::vector<EventQueue::Packed>> packed(1);
+  for (const EventItem& item : batch) packed.front().push_back(EventQueue::Pack(item));
+  if (!packed.front().empty()) SendPackedBatches(std::move(packed), requestQueueSendNowBackgroundThread);
+}
+
 void QEVClient::SendEventBatchMainThread(std::vector<EventItem> batch) {
   if (batch.empty()) return;
   RequestInfo requestInfo(DomainHelper::GetLogEventUrl(GetRequestContentType()), "POST");

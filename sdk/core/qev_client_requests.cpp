@@ -190,9 +190,11 @@ std::vector<QEVClient::SendOutcome> QEVClient::SendRequestsAsync(std::vector<Req
   }
   std::vector<engine::HttpResponse> responses;
   try {
-    // Each exchange has its own transfer, all driven from this thread.
+    // Each exchange has its own transfer, all driven from this thread. The thread keeps its
+    // connections open for the next batches (closed when the thread ends).
+    thread_local engine::HttpConnections connections;
     const engine::HttpClient client(std::chrono::seconds(timeout > 0 ? timeout : EffectiveTimeOut()));
-    responses = client.SendAll(messages, &cancel_);
+    responses = client.SendAll(messages, &cancel_, &connections);
   } catch (const std::exception& e) {
     for (std::size_t i = 0; i < requests.size(); ++i) fail(i);
     if (log) engine::Debug::LogError(std::string("Exception: ") + e.what());
