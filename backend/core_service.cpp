@@ -27,6 +27,8 @@ CoreService::CoreService(StandInServer& server) : server_(server) {
   server_.Route("POST", kLoginPath, [this](const Call& call) { return HandleLogin(call); }, &DescribeLogin);
   server_.Route("POST", kEventBatchPath, [this](const Call& call) { return HandleEventBatch(call); },
                 &DescribeEventBatch);
+  // The senders post batch after batch: their connections are kept.
+  server_.KeepConnectionsFor(kEventBatchPath);
 }
 
 std::size_t CoreService::BatchWeight(const ReceivedBatch& batch) {

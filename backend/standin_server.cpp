@@ -5,6 +5,8 @@
 #include <memory>
 #include <thread>
 
+#include <sys/socket.h>
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -47,6 +49,8 @@ nlohmann::ordered_json DefaultArrival(const Call& call) {
   return {{"bytes", call.body.size()}};
 }
 
+constexpr std::size_t kWorkers = 64;
+
 }  // namespace
 
 std::string Call::Header(std::string_view name) const {
@@ -67,6 +71,7 @@ Reply Reply::Error(int status, std::string_view message) {
 
 struct StandInServer::Impl {
   httplib::Server server;
+  int listenSocket = -1;
 };
 
 StandInServer::StandInServer() : impl_(std::make_unique<Impl>()), requests_(kKeptRequests, &Weight) {
@@ -108,6 +113,9 @@ StandInServer::StandInServer() : impl_(std::make_unique<Impl>()), requests_(kKep
     }
 
     record.status = reply.status;
+    if (script) {
+      for (const auto& [name, value] : script->headers) res.set_header(name, value);
+    }
     if (script && script->closeConnection) {
       record.dropped = true;
       record.scripted = true;
@@ -123,6 +131,10 @@ StandInServer::StandInServer() : impl_(std::make_unique<Impl>()), requests_(kKep
     } else {
       res.status = reply.status;
       res.set_content(reply.body, reply.contentType.c_str());
+    }
+    {
+      std::lock_guard lock(routesMutex_);
+      if (!keptOpen_.contains(call.path)) res.set_header("Connection", "close");
     }
     record.replyBytes = record.dropped ? 0 : reply.body.size();
     record.elapsed = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - arrival);
@@ -146,8 +158,19 @@ StandInServer::StandInServer() : impl_(std::make_unique<Impl>()), requests_(kKep
   impl_->server.Post(".*", serve);
   impl_->server.Put(".*", serve);
   impl_->server.Delete(".*", serve);
-  // One request per connection: Stop never waits on an idle client's connection.
-  impl_->server.set_keep_alive_max_count(1);
+  // Connections stay open only where KeepConnectionsFor asks it; there a client idle for a second
+  // is let go, so Stop waits that long at most.
+  impl_->server.set_keep_alive_max_count(100000);
+  impl_->server.set_keep_alive_timeout(1);
+  // Answers leave whole at once (head and body are written apart).
+  impl_->server.set_tcp_nodelay(true);
+  // A kept connection holds its worker: enough of them for every sender's connections at once.
+  impl_->server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+  // The library's own options, and a note of the listening socket for its backlog (see Start).
+  impl_->server.set_socket_options([this](socket_t sock) {
+    httplib::default_socket_options(sock);
+    impl_->listenSocket = sock;
+  });
 }
 
 StandInServer::~StandInServer() { Stop(); }
@@ -165,6 +188,9 @@ int StandInServer::Start(int port) {
     bound = port;
   }
   if (bound <= 0) return 0;
+  // The library listens with a backlog of 5: a burst of connections from many senders overflows it
+  // and each dropped connection waits a second for its retry. Listening again widens the backlog.
+  if (impl_->listenSocket >= 0) ::listen(impl_->listenSocket, 1024);
   port_ = bound;
   running_ = true;
   auto ended = std::make_shared<std::atomic<bool>>(false);
@@ -183,6 +209,11 @@ int StandInServer::Start(int port) {
     return 0;
   }
   return port_;
+}
+
+void StandInServer::KeepConnectionsFor(std::string path) {
+  std::lock_guard lock(routesMutex_);
+  keptOpen_.insert(std::move(path));
 }
 
 void StandInServer::Stop() {

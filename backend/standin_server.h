@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -65,6 +66,7 @@ struct Script {
   std::optional<int> status{};        // answer this status instead of the endpoint's own answer
   std::optional<std::string> body{};  // with this body ("" when only status is set)
   std::string contentType = "application/json";
+  std::vector<std::pair<std::string, std::string>> headers{};  // added to the answer (e.g. "Location")
   std::chrono::milliseconds delay{0}; // wait this long before answering
   bool closeConnection = false;       // run the endpoint, then drop the connection without an answer
   size_t bytesBeforeClose = 0;        // with closeConnection: send this much of the body first
@@ -103,6 +105,10 @@ class StandInServer {
 
   // Endpoints: an exact path, or a path ending in "*" for every path with that prefix.
   void Route(std::string method, std::string path, Handler handler, Describer describe = nullptr);
+  // Answers on `path` leave their connection open for the client's next request, as a real backend
+  // does for its busiest endpoint; every other answer closes its connection, so that Stop waits on
+  // no idle client but those (at most the keep-alive time of one second).
+  void KeepConnectionsFor(std::string path);
   // One observer of every answered request (replaces the one before; null: none).
   void SetObserver(RequestObserver observer);
   // How many of the latest requests Requests() keeps (older ones are forgotten; also once their
@@ -146,6 +152,7 @@ class StandInServer {
 
   mutable std::mutex routesMutex_;
   std::map<std::string, Endpoint> routes_;  // "METHOD path"
+  std::set<std::string, std::less<>> keptOpen_;
   RequestObserver observer_;
 
   std::mutex scriptsMutex_;

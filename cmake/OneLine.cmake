@@ -5,6 +5,11 @@ function(oneline_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align -Wunused
     -Woverloaded-virtual -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough -Werror)
+  # At -O3, GCC 12 reports -Wrestrict inside the standard library's string code (GCC bug 105329):
+  # kept as a warning so that Release builds go through.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-error=restrict>)
+  endif()
 endfunction()
 
 # The repository root: headers are included from it ("engine/core/log.h"), whichever project

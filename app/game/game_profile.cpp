@@ -42,6 +42,7 @@ AppProfile GameProfile() {
   p.waitServices = [] {
     platform::AnalyticsService::Instance().WaitIdle();
     platform::AttributionService::Instance().WaitIdle();
+    platform::adview::AdViewService::Instance().WaitIdle();
     platform::TestMediation::Instance().WaitIdle();
   };
   p.stopServices = [] {

@@ -1,120 +1,90 @@
-// Event delivery end to end to the stand-in backend on loopback (target: 20,000 events a second),
-// and the main-thread cost of queueing one event (target: under 1 microsecond).
+// Event delivery end to end to the stand-in backend on loopback, at login-given batch sizes from 1
+// to 500 (target: 20,000 events a second each), and the main thread's share of it: building the
+// event and handing it to the client (target: under 1 microsecond per event).
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <chrono>
-#include <ctime>
 #include <thread>
 
-#include "backend/standin_backend.h"
-#include "engine/core/application.h"
-#include "engine/core/engine.h"
-#include "engine/core/game_object.h"
-#include "engine/core/log.h"
-#include "engine/core/main_thread.h"
+#include "bench/sdk-core/bench_setup.h"
 #include "sdk/analytics/qev_analytics.h"
-#include "sdk/core/qev_core.h"
-#include "sdk/utilities/constants.h"
-#include "sdk/utilities/domain_helper.h"
 
 namespace {
 
 using namespace qev;
+using qev::bench::MakeEvent;
+using qev::bench::Setup;
 
-struct Setup {
-  backend::StandInBackend standIn;
-  QEVCore* client = nullptr;
-
-  explicit Setup(int batchSize) {
-    engine::Engine::Reset();
-    engine::MainThread::BindToCurrentThread();
-    engine::Application::SetIdentity("com.oneline.puzzle", "1.0.3", "OneLine");
-    standIn.Start();
-    backend::LoginSettings settings;
-    settings.logBatchSize = batchSize;
-    standIn.core().SetLoginSettings(settings);
-    for (AtomicText* host : {&DomainHelper::_domainSSO, &DomainHelper::_domainQEVProd, &DomainHelper::_domainAnalytic,
-                             &DomainHelper::domainQEVConfig}) {
-      host->Set(standIn.BaseUrl());
-    }
-    DomainHelper::SetDomain(Environment::Production);
-    client = engine::GameObject::Create("QEVObject")->AddComponent<QEVCore>();
-    client->appId = "bench";
-    client->Init();
-    while (!client->IsLoggedIn()) {
-      engine::Engine::Step(1.0f / 60.0f);
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-  }
-  ~Setup() {
-    engine::Engine::Reset();
-    standIn.Stop();
-    DomainHelper::ResetToBuiltIn();
-    Constants::SetLogBatchSize(10);
-  }
-};
-
-EventItem MakeEvent(int n) {
-  EventItem item("level_log");
-  item.AddParameter(Parameter("utcTime", "638400000000000000"));
-  item.AddParameter(Parameter("sdkVersion", "1.2.1.1"));
-  item.AddParameter(Parameter("targetLevel", n));
-  return item;
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-void BM_DeliveredEndToEnd(benchmark::State& state) {
+// Each iteration logs 20,000 events as the game would (each built, then queued) and waits until the
+// backend has received them all. main_ns_per_event is the wall time of the logging loop per event,
+// main_cpu_ns_per_event its thread CPU time; events_per_s is logging plus delivery.
+void BM_Delivery(benchmark::State& state) {
   Setup setup(static_cast<int>(state.range(0)));
   constexpr int kEvents = 20'000;
   std::size_t delivered = 0;
+  double loopSeconds = 0;
+  double loopCpuSeconds = 0;
   for (auto _ : state) {
     const std::size_t target = setup.standIn.core().EventCount() + kEvents;
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuSeconds();
     for (int i = 0; i < kEvents; ++i) setup.client->AddLogRequestToQueue(MakeEvent(i));
-    while (setup.standIn.core().EventCount() < target) std::this_thread::sleep_for(std::chrono::microseconds(50));
+    loopCpuSeconds += ThreadCpuSeconds() - cpuStart;
+    loopSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // The main loop runs on meanwhile, as in a game.
+    while (setup.standIn.core().EventCount() < target && std::chrono::steady_clock::now() < deadline) {
+      engine::Engine::Step(1.0f / 60.0f);
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    if (setup.standIn.core().EventCount() < target) {
+      state.SkipWithError("events did not arrive within 60 s");
+      break;
+    }
     delivered += kEvents;
   }
+  setup.client->WaitForBackgroundSends();
   state.counters["events_per_s"] = benchmark::Counter(static_cast<double>(delivered), benchmark::Counter::kIsRate);
+  if (delivered > 0) {
+    state.counters["main_ns_per_event"] = loopSeconds * 1e9 / static_cast<double>(delivered);
+    state.counters["main_cpu_ns_per_event"] = loopCpuSeconds * 1e9 / static_cast<double>(delivered);
+  }
+  state.counters["sender_threads"] = static_cast<double>(setup.client->backgroundSenders().peakThreadCount());
 }
-BENCHMARK(BM_DeliveredEndToEnd)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Delivery)->Arg(1)->Arg(10)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// Logged out: the enqueue alone. Logged in: the enqueue with the count check and, every tenth
-// event, the hand-over of a full batch to the senders. Timed by hand around 1,000 enqueues, so the
-// events' construction is left out; ns_per_event is the figure to read.
-void BM_AddLogRequestToQueue(benchmark::State& state) {
-  Setup setup(10);
+// The main-thread cost alone, building included, logged out (queue only) and logged in at batch
+// sizes 1 and 10 (queue, count check, hand-over to the senders).
+void BM_LogEvent(benchmark::State& state) {
+  Setup setup(state.range(0) == 0 ? 10 : static_cast<int>(state.range(0)));
   if (state.range(0) == 0) setup.client->qevToken = "";
   constexpr int kPerIteration = 1000;
-  std::vector<EventItem> events;
   std::int64_t n = 0;
-  std::chrono::steady_clock::duration total{};
   for (auto _ : state) {
-    events.clear();
-    for (int i = 0; i < kPerIteration; ++i) events.push_back(MakeEvent(i));
-    const auto start = std::chrono::steady_clock::now();
-    for (EventItem& item : events) setup.client->AddLogRequestToQueue(std::move(item));
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
-    total += elapsed;
+    for (int i = 0; i < kPerIteration; ++i) setup.client->AddLogRequestToQueue(MakeEvent(i));
     n += kPerIteration;
-    if (setup.client->requestQueue.Count() > 100'000) setup.client->requestQueue.Clear();
+    if (setup.client->requestQueue.Count() > 100'000) {
+      state.PauseTiming();
+      setup.client->requestQueue.Clear();
+      state.ResumeTiming();
+    }
   }
   setup.client->WaitForBackgroundSends();
   state.SetItemsProcessed(n);
-  state.counters["ns_per_event"] = n ? std::chrono::duration<double, std::nano>(total).count() / static_cast<double>(n) : 0;
+  state.counters["ns_per_event"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_AddLogRequestToQueue)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LogEvent)->Arg(0)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 
-// CPU time of the calling thread: the main thread's own cost, without the time other processes on
-// a busy machine take from it.
-double ThreadCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// One typed log on the main thread, building the event included: a level log with its six
-// parameters, stamped and queued (logged out: queued only; logged in: with the batch hand-over).
-// ns_per_event is wall time, cpu_ns_per_event the main thread's CPU time.
+// One typed level log on the main thread, building the event included.
 void BM_TypedLevelLog(benchmark::State& state) {
   Setup setup(10);
   if (state.range(0) == 0) setup.client->qevToken = "";

@@ -94,9 +94,7 @@ void Configure(CURL* easy, std::string_view method, const std::string& url, cons
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());
@@ -122,6 +120,41 @@ std::string BodyTooLargeText(std::uint64_t maxBytes) {
 std::string ErrorText(CURLcode code, const char* errorBuffer) {
   if (errorBuffer && errorBuffer[0] != '\0') return std::string(Trim(errorBuffer));
   return curl_easy_strerror(code);
+}
+
+bool SameHeaderName(std::string_view a, std::string_view b) { return EqualsIgnoreCase(a, b); }
+
+std::optional<Origin> OriginOf(const std::string& url) {
+  CURLU* parsed = curl_url();
+  if (!parsed) return std::nullopt;
+  std::optional<Origin> origin;
+  if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    char* scheme = nullptr;
+    char* host = nullptr;
+    char* port = nullptr;
+    if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+      Origin found{scheme, host, port};
+      for (std::string* part : {&found.scheme, &found.host}) {
+        for (char& c : *part) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      }
+      if (found.scheme == "http" || found.scheme == "https") origin = std::move(found);
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
+  }
+  curl_url_cleanup(parsed);
+  return origin;
+}
+
+bool RedirectAllowed(const std::string& from, const std::string& to, const std::function<bool(const std::string&)>& allowTarget) {
+  const std::optional<Origin> source = OriginOf(from);
+  const std::optional<Origin> target = OriginOf(to);
+  if (!source || !target) return false;
+  if (source->scheme == "https" && target->scheme != "https") return false;
+  return allowTarget ? allowTarget(to) : *source == *target;
 }
 
 std::optional<std::string> FindHeader(const Headers& headers, std::string_view name) {

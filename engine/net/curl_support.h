@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,11 +45,12 @@ class HeaderList {
   curl_slist* list_ = nullptr;
 };
 
-// Options common to every request: method, URL, body, time-out, protocols, redirects, no
-// signals. TLS verification keeps libcurl's defaults (on).
 // The failure text of an answer whose body is longer than the request allows.
 std::string BodyTooLargeText(std::uint64_t maxBytes);
 
+// Options common to every request: method, URL, body, time-out, protocols, no signals. libcurl
+// follows no redirect: a 3xx answer is the outcome unless the caller follows it itself. TLS
+// verification keeps libcurl's defaults (on).
 void Configure(CURL* easy, std::string_view method, const std::string& url, const std::vector<std::uint8_t>& body,
                std::chrono::milliseconds timeout, const HeaderList& headers, ResponseHead* head, char* errorBuffer);
 
@@ -56,6 +58,21 @@ void Configure(CURL* easy, std::string_view method, const std::string& url, cons
 void BuildHeaders(HeaderList& list, const Headers& headers, bool hasBody);
 
 std::string ErrorText(CURLcode code, const char* errorBuffer);
+
+// Scheme, host and port of an absolute http or https URL (scheme and host in lower case, the port
+// filled in from the scheme); absent for anything else.
+struct Origin {
+  std::string scheme;
+  std::string host;
+  std::string port;
+  friend bool operator==(const Origin&, const Origin&) = default;
+};
+std::optional<Origin> OriginOf(const std::string& url);
+
+// Whether a redirect from `from` to `to` may be followed: both http or https, never from https to
+// http, and then the caller's rule, or without one the same origin only.
+bool RedirectAllowed(const std::string& from, const std::string& to, const std::function<bool(const std::string&)>& allowTarget);
 std::optional<std::string> FindHeader(const Headers& headers, std::string_view name);
+bool SameHeaderName(std::string_view a, std::string_view b);
 
 }  // namespace engine::net_detail

@@ -119,14 +119,37 @@ void WebRequest::Send() {
     return;
   }
   sent_ = true;
+  finalUrl_ = url_;
+  hopMethod_ = method_;
+  hopBody_ = true;
+  sentAt_ = std::chrono::steady_clock::now();
   if (!net_detail::IsValidMethod(method_)) return Fail(WebRequestResult::ConnectionError, "Invalid request method");
+  StartTransfer(true);
+}
+
+void WebRequest::StartTransfer(bool sameOrigin) {
   Pump& pump = ThePump();
   transfer_ = std::make_unique<Transfer>();
   transfer_->easy = curl_easy_init();
   if (!pump.multi || !transfer_->easy) return Fail(WebRequestResult::ConnectionError, "Cannot start the request");
-  net_detail::BuildHeaders(transfer_->headers, headers_, !body_.empty());
+  const std::vector<std::uint8_t> noBody;
+  const std::vector<std::uint8_t>& body = hopBody_ ? body_ : noBody;
+  Headers headers;
+  for (const auto& header : headers_) {
+    // Credentials stay with the origin they were meant for.
+    const std::string& name = header.first;
+    if (!sameOrigin && (net_detail::SameHeaderName(name, "Authorization") || net_detail::SameHeaderName(name, "Cookie"))) continue;
+    if (!hopBody_ && net_detail::SameHeaderName(name, "Content-Type")) continue;
+    headers.push_back(header);
+  }
+  net_detail::BuildHeaders(transfer_->headers, headers, !body.empty());
+  std::chrono::milliseconds timeout = timeout_;
+  if (timeout.count() > 0) {
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sentAt_);
+    timeout = std::max(std::chrono::milliseconds(1), timeout - spent);
+  }
   CURL* easy = transfer_->easy;
-  net_detail::Configure(easy, method_, url_, body_, timeout_, transfer_->headers, &transfer_->head, transfer_->errorBuffer);
+  net_detail::Configure(easy, hopMethod_, finalUrl_, body, timeout, transfer_->headers, &transfer_->head, transfer_->errorBuffer);
   curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
@@ -137,6 +160,25 @@ void WebRequest::Send() {
   if (curl_multi_add_handle(pump.multi, easy) != CURLM_OK) return Fail(WebRequestResult::ConnectionError, "Cannot start the request");
   transfer_->running = true;
   pump.running.push_back(this);
+}
+
+bool WebRequest::FollowRedirect(const std::string& target) {
+  if (redirectsFollowed_ >= redirects_.maxRedirects) return false;
+  if (!net_detail::RedirectAllowed(finalUrl_, target, redirects_.allowTarget)) return false;
+  ++redirectsFollowed_;
+  const bool sameOrigin = net_detail::OriginOf(finalUrl_) == net_detail::OriginOf(target);
+  // 301, 302 and 303 turn a request with a body into a bodiless GET, as browsers do; 307 and 308 keep it.
+  if ((responseCode_ == 301 || responseCode_ == 302 || responseCode_ == 303) && hopMethod_ != "GET" && hopMethod_ != "HEAD") {
+    hopMethod_ = "GET";
+    hopBody_ = false;
+  }
+  finalUrl_ = target;
+  responseCode_ = 0;
+  expectedBytes_ = 0;
+  receivedBytes_ = 0;
+  if (handler_) handler_->bytes_.clear();
+  StartTransfer(sameOrigin);
+  return true;
 }
 
 void WebRequest::Finish(int curlCode) {
@@ -153,6 +195,16 @@ void WebRequest::Finish(int curlCode) {
     curl_easy_getinfo(transfer_->easy, CURLINFO_RESPONSE_CODE, &responseCode_);
     reasonPhrase_ = std::move(transfer_->head.reasonPhrase);
     responseHeaders_ = std::move(transfer_->head.headers);
+    if (responseCode_ >= 300 && responseCode_ < 400) {
+      char* location = nullptr;
+      curl_easy_getinfo(transfer_->easy, CURLINFO_REDIRECT_URL, &location);
+      const std::string target = location ? location : "";
+      std::string line = transfer_->head.statusLine.empty() ? "HTTP " + std::to_string(responseCode_) : transfer_->head.statusLine;
+      transfer_.reset();
+      if (!target.empty() && FollowRedirect(target)) return;
+      if (!isDone()) Fail(WebRequestResult::ProtocolError, "Redirect not followed: " + line);
+      return;
+    }
     if (responseCode_ >= 400) {
       std::string line = transfer_->head.statusLine.empty() ? "HTTP " + std::to_string(responseCode_) : transfer_->head.statusLine;
       Fail(WebRequestResult::ProtocolError, std::move(line));

@@ -3,7 +3,8 @@
 // the main thread and moves every sent request along (libcurl multi). A request carries its
 // method, URL, headers, raw body and time-out; its answer lands in a download handler (bytes and
 // text, or a texture decoded from the bytes), and it ends in one of the result kinds below with
-// an error text. Main thread only.
+// an error text. Redirects are followed only as the request's RedirectPolicy allows; an answer of
+// 300 to 399 that is not followed is a protocol error. Main thread only.
 
 #include <chrono>
 #include <cstdint>
@@ -24,7 +25,7 @@ enum class WebRequestResult {
   InProgress = 0,
   Success = 1,
   ConnectionError = 2,      // no exchange: refused, dropped, timed out, aborted
-  ProtocolError = 3,        // the server answered with an error status (400 and up)
+  ProtocolError = 3,        // the server answered with an error status (300 and up, redirects not followed)
   DataProcessingError = 4,  // the answer came but its handler could not use it
 };
 
@@ -63,6 +64,14 @@ class DownloadHandlerTexture final : public DownloadHandler {
   std::shared_ptr<Texture2D> texture_;
 };
 
+// Which redirects a request follows. Never from https to http, never to anything but http or https.
+struct RedirectPolicy {
+  int maxRedirects = 0;  // 0: none
+  // The caller's rule for each target, given the absolute URL; absent: only the request's own
+  // scheme, host and port.
+  std::function<bool(const std::string& url)> allowTarget;
+};
+
 class WebRequest {
  public:
   using Headers = std::vector<std::pair<std::string, std::string>>;
@@ -90,6 +99,10 @@ class WebRequest {
   static constexpr std::uint64_t kDefaultMaxBodyBytes = std::uint64_t{32} << 20;
   void SetMaxBodyBytes(std::uint64_t bytes) { maxBodyBytes_ = bytes; }
   std::uint64_t maxBodyBytes() const { return maxBodyBytes_; }
+  void SetRedirectPolicy(RedirectPolicy policy) { redirects_ = std::move(policy); }
+  const RedirectPolicy& redirectPolicy() const { return redirects_; }
+  // Where the answer came from (the last redirect's target, else the request's URL).
+  const std::string& finalUrl() const { return finalUrl_; }
   void SetDownloadHandler(std::unique_ptr<DownloadHandler> handler) { handler_ = std::move(handler); }
   DownloadHandler* downloadHandler() const { return handler_.get(); }
 
@@ -122,6 +135,9 @@ class WebRequest {
   friend struct Transfer;
   void Finish(int curlCode);
   void Fail(WebRequestResult result, std::string error);
+  // Starts the transfer over toward the target when the policy allows it; false otherwise.
+  bool FollowRedirect(const std::string& target);
+  void StartTransfer(bool sameOrigin);
 
   std::string url_;
   std::string method_;
@@ -131,6 +147,12 @@ class WebRequest {
   std::uint64_t maxBodyBytes_ = kDefaultMaxBodyBytes;
   std::uint64_t receivedBytes_ = 0;
   bool bodyTooLarge_ = false;
+  RedirectPolicy redirects_;
+  std::string finalUrl_;
+  std::string hopMethod_;
+  bool hopBody_ = true;
+  std::chrono::steady_clock::time_point sentAt_;
+  int redirectsFollowed_ = 0;
   std::unique_ptr<DownloadHandler> handler_;
   std::unique_ptr<Transfer> transfer_;
   bool sent_ = false;

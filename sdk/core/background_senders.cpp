@@ -6,72 +6,128 @@
 #include "engine/core/log.h"
 
 namespace qev {
+namespace {
+
+template <class F>
+auto Guarded(F&& f, decltype(f()) failed) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const std::exception& e) {
+    engine::Debug::LogError(std::string("[QEV] background send failed: ") + e.what());
+  } catch (...) {
+    engine::Debug::LogError("[QEV] background send failed");
+  }
+  return failed;
+}
+
+}  // namespace
 
 BackgroundSenders::BackgroundSenders(std::size_t maxThreads) : maxThreads_(std::max<std::size_t>(1, maxThreads)) {}
 
 BackgroundSenders::~BackgroundSenders() { Shutdown(); }
 
-bool BackgroundSenders::Post(Job job) {
-  {
-    std::lock_guard lock(mutex_);
-    if (!stopping_) {
-      jobs_.push_back(std::move(job));
-      if (waitingThreads_ < jobs_.size() && threads_.size() < maxThreads_) {
-        threads_.emplace_back([this] { Work(); });
-        peak_ = std::max(peak_, threads_.size());
-      }
-      wake_.notify_one();
-      return true;
-    }
+BackgroundSenders::Lane BackgroundSenders::AddLane(std::function<Step()> sendOne) {
+  std::lock_guard lock(mutex_);
+  lanes_.push_back(LaneState{std::move(sendOne)});
+  return lanes_.size() - 1;
+}
+
+void BackgroundSenders::SetAbort(std::function<void()> abort) {
+  std::lock_guard lock(mutex_);
+  abort_ = std::move(abort);
+}
+
+// Called with the lock held, when there is work for one more thread.
+void BackgroundSenders::StartThreadOrNotify() {
+  if (waitingThreads_ > 0) {
+    wake_.notify_one();
+  } else if (threads_.size() < maxThreads_) {
+    threads_.emplace_back([this] { Work(); });
+    peak_ = std::max(peak_, threads_.size());
   }
-  if (job.cancel) job.cancel();
-  return false;
+}
+
+void BackgroundSenders::Wake(Lane lane) {
+  std::lock_guard lock(mutex_);
+  if (stopping_ || lane >= lanes_.size()) return;
+  LaneState& state = lanes_[lane];
+  ++state.generation;
+  // Every thread there may be is at work already: the generation tells them to look again.
+  if (state.wanted && waitingThreads_ == 0 && threads_.size() == maxThreads_) return;
+  state.wanted = true;
+  StartThreadOrNotify();
+}
+
+bool BackgroundSenders::Post(std::function<void()> job) {
+  std::lock_guard lock(mutex_);
+  if (stopping_) return false;
+  jobs_.push_back(std::move(job));
+  StartThreadOrNotify();
+  return true;
+}
+
+bool BackgroundSenders::HasWork() const {
+  return !jobs_.empty() || std::any_of(lanes_.begin(), lanes_.end(), [](const LaneState& lane) { return lane.wanted; });
 }
 
 void BackgroundSenders::Work() {
   std::unique_lock lock(mutex_);
   for (;;) {
     ++waitingThreads_;
-    wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+    wake_.wait(lock, [this] { return stopping_ || HasWork(); });
     --waitingThreads_;
     if (stopping_) return;
-    Job job = std::move(jobs_.front());
-    jobs_.pop_front();
     ++running_;
-    lock.unlock();
-    try {
-      if (job.run) job.run();
-    } catch (const std::exception& e) {
-      engine::Debug::LogError(std::string("[QEV] background send failed: ") + e.what());
-    } catch (...) {
-      engine::Debug::LogError("[QEV] background send failed");
+    if (!jobs_.empty()) {
+      std::function<void()> job = std::move(jobs_.front());
+      jobs_.pop_front();
+      lock.unlock();
+      Guarded([&] { job(); return 0; }, 0);
+      lock.lock();
+    } else {
+      // The first wanted lane, worked until it has nothing more for now.
+      const auto wanted = std::find_if(lanes_.begin(), lanes_.end(), [](const LaneState& lane) { return lane.wanted; });
+      const Lane lane = static_cast<Lane>(wanted - lanes_.begin());
+      while (!stopping_ && lanes_[lane].wanted) {
+        const std::size_t generation = lanes_[lane].generation;
+        const std::function<Step()>& sendOne = lanes_[lane].sendOne;
+        lock.unlock();
+        const Step step = Guarded(sendOne, Step::Blocked);
+        lock.lock();
+        // A wake that came while this thread found nothing means new events: look again.
+        if (step == Step::Blocked || (step == Step::Empty && generation == lanes_[lane].generation)) lanes_[lane].wanted = false;
+      }
     }
-    lock.lock();
     --running_;
-    if (running_ == 0 && jobs_.empty()) idle_.notify_all();
+    if (running_ == 0 && !HasWork()) idle_.notify_all();
   }
 }
 
 void BackgroundSenders::Shutdown() {
-  std::deque<Job> left;
   std::vector<std::thread> threads;
+  std::function<void()> abort;
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
-    left.swap(jobs_);
+    jobs_.clear();
+    for (LaneState& lane : lanes_) lane.wanted = false;
     threads.swap(threads_);
+    abort = abort_;
   }
   wake_.notify_all();
-  for (Job& job : left) {
-    if (job.cancel) job.cancel();
-  }
+  if (abort) abort();
   for (std::thread& thread : threads) thread.join();
   idle_.notify_all();
 }
 
+bool BackgroundSenders::stopping() const {
+  std::lock_guard lock(mutex_);
+  return stopping_;
+}
+
 void BackgroundSenders::WaitIdle() {
   std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return (running_ == 0 && jobs_.empty()) || stopping_; });
+  idle_.wait(lock, [this] { return (running_ == 0 && !HasWork()) || stopping_; });
 }
 
 std::size_t BackgroundSenders::threadCount() const {

@@ -30,9 +30,19 @@ std::int64_t SteadyNanos() {
 
 QEVClient::QEVClient()
     : loginTimestamp_(SteadyNanos() - std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::hours(24)).count()),
-      senders_(std::make_unique<BackgroundSenders>()) {}
+      self_(this),
+      senders_(std::make_unique<BackgroundSenders>()) {
+  batchLane_ = senders_->AddLane([this] { return SendNextBackground(requestQueue, false); });
+  nowLane_ = senders_->AddLane([this] { return SendNextBackground(requestQueueSendNowBackgroundThread, true); });
+  senders_->SetAbort([this] { cancel_.Cancel(); });
+}
 
 QEVClient::~QEVClient() { senders_->Shutdown(); }
+
+std::int32_t QEVClient::EffectiveTimeOut() const {
+  constexpr std::int32_t kDefaultTimeOut = 10;
+  return requestTimeOut > 0 ? requestTimeOut : kDefaultTimeOut;
+}
 
 LoginInfo& QEVClient::GetLoginInfo() {
   if (!loginInfo) loginInfo = GetLoginInfo(appId);
@@ -113,12 +123,17 @@ void QEVClient::OnAppPause(bool pauseStatus) {
       QEVSessionTime::Restart();
       SendActiveScene();
     }
-    if (pauseStatus && IsNetworkReachable() && !IsWebBuild() && isAllowTracking_) {
-      // The send-now events leave first; the batch events follow once they are through.
-      std::vector<std::pair<std::vector<EventItem>, EventQueue*>> batches;
-      batches.emplace_back(requestQueueSendNowBackgroundThread.TakeAll(), &requestQueueSendNowBackgroundThread);
-      batches.emplace_back(requestQueue.TakeAll(), &requestQueue);
-      PostBackground(std::move(batches));
+    if (pauseStatus && IsNetworkReachable() && !IsWebBuild() && isAllowTracking_ && !destroyed_) {
+      // One job: the send-now events leave first, the batch events once they are through. Each
+      // queue is taken whole when the job runs, so batches not yet sent go with it.
+      PublishSenderSettings();
+      // Asked here, on the main thread's clock: a queue whose back-off is over is free again.
+      QueueWaits(requestQueueSendNowBackgroundThread);
+      QueueWaits(requestQueue);
+      senders_->Post([this] {
+        DrainBackground(requestQueueSendNowBackgroundThread);
+        DrainBackground(requestQueue);
+      });
     }
   } catch (...) {
   }
@@ -138,6 +153,8 @@ void QEVClient::OnAppQuit() {
 }
 
 void QEVClient::OnDestroy() {
+  // From here on logging does nothing, and the sends in flight are cut short.
+  destroyed_ = true;
   if (sceneSubscribed_) {
     engine::SceneManager::sceneLoaded.Remove(sceneToken_);
     sceneSubscribed_ = false;

@@ -18,6 +18,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
+#include "engine/net/http_client.h"
 #include "engine/net/web_request.h"
 #include "sdk/analytics/event_type.h"
 #include "sdk/base/nullable.h"
@@ -30,6 +31,7 @@
 #include "sdk/core/request_messages.h"
 #include "sdk/decoding/qev_serializer.h"
 #include "sdk/decoding/response_resolver.h"
+#include "sdk/core/send_back_off.h"
 #include "sdk/models/app_info.h"
 #include "sdk/models/config_response.h"
 #include "sdk/models/environment.h"
@@ -87,7 +89,7 @@ class QEVClient : public engine::Component {
 
   static QEVClient* GetInstance() { return instance.get(); }
 
-  bool IsLoggedIn() const { return !qevToken.Get().empty(); }
+  bool IsLoggedIn() const { return !qevToken.empty(); }
   const std::optional<std::string>& UserId() const { return userId_; }
   bool IsAllowTracking() const { return isAllowTracking_; }
   bool IsNewUser() const { return isNewUser_; }
@@ -131,8 +133,10 @@ class QEVClient : public engine::Component {
   template <class T>
   engine::Routine SendMultiPartFormData(MultipartForm form, RequestInfo requestInfo, bool forceAuthen,
                                         SuccessCallback<T> onSuccess, ErrorCallback onError);
-  // Blocks the calling thread (any thread) for one background exchange.
+  // Blocks the calling thread (any thread) for one background exchange; ended early at shutdown.
   void SendRequestAsync(RequestInfo requestInfo, std::function<void()> errorCallback);
+  // requestTimeOut, or the default of 10 s when it is 0 or less.
+  std::int32_t EffectiveTimeOut() const;
   void InvokeErrorCallback(const RequestInfo& requestInfo, std::int64_t statusCode, const std::string& error,
                            const ErrorCallback& errorCallback);
 
@@ -150,6 +154,8 @@ class QEVClient : public engine::Component {
   // Waits until every background send has ended (tests, shutdown).
   void WaitForBackgroundSends() { senders_->WaitIdle(); }
   const BackgroundSenders& backgroundSenders() const { return *senders_; }
+  // The wait of a queue after failed sends.
+  const SendBackOff& sendBackOff(const EventQueue& queue) const;
 
   // Console lines, written only when logRuntime is set.
   virtual void Log(const std::string& message) const;
@@ -221,12 +227,27 @@ class QEVClient : public engine::Component {
   static bool IsNetworkReachable();
   void SendEventBatchMainThread(std::vector<EventItem> batch);
   void SendEventBatchNowMainThread(std::vector<EventItem> batch);
+  // One batch from the calling thread; failures back to their queue.
   void SendEventBatchBackgroundThread(std::vector<EventItem> batch);
   void SendEventNowBackgroundThread(std::vector<EventItem> batch);
-  void SendBatchBackground(std::vector<EventItem> batch, EventQueue& home);
-  // One background job; the batches leave one after the other, each failure back to its own queue.
-  void PostBackground(std::vector<std::pair<std::vector<EventItem>, EventQueue*>> batches);
+
+  enum class SendOutcome { Delivered, Failed, Held, Cancelled };
+  // Several exchanges at once from the calling thread; the error callback gets the request's index.
+  std::vector<SendOutcome> SendRequestsAsync(std::vector<RequestInfo> requests, const std::function<void(std::size_t)>& errorCallback);
+  // Batches sent at once on the calling thread; each failed one goes back to the tail of `home`.
+  std::vector<SendOutcome> SendPackedBatches(std::vector<std::vector<EventQueue::Packed>> batches, EventQueue& home);
+  // What one sender thread does for a queue when woken: one batch, or why none.
+  BackgroundSenders::Step SendNextBackground(EventQueue& queue, bool whole);
+  // The pause drain of one queue: all of it as one batch.
+  void DrainBackground(EventQueue& queue);
+  SendBackOff& BackOffOf(EventQueue& queue);
+  void NoteOutcome(EventQueue& queue, SendOutcome outcome);
+  // The gates every trigger shares: alive, online, tracking allowed, no re-login pending.
+  bool MaySend() const;
+  bool QueueWaits(EventQueue& queue);
+  void TriggerBatches(std::size_t queued);
   void PublishSenderSettings();
+  engine::Routine LoginWhenReachable();
 
   std::shared_ptr<const ResponseResolver> responseResolver_;
   std::atomic<RequestContentType> requestContentType_{RequestContentType::Json};
@@ -234,6 +255,14 @@ class QEVClient : public engine::Component {
   std::atomic<std::int64_t> loginTimestamp_;  // steady-clock nanoseconds of the last raise
   std::atomic<std::int32_t> senderTimeOut_{10};
   std::atomic<bool> senderLogRuntime_{false};
+  std::atomic<std::int32_t> senderBatchSize_{10};
+  SendBackOff batchBackOff_;
+  SendBackOff nowBackOff_;
+  SendBackOff webBatchBackOff_;
+  SendBackOff webNowBackOff_;
+  engine::Handle<QEVClient> self_;
+  bool destroyed_ = false;
+  bool waitingForNetwork_ = false;
   std::optional<std::string> userId_;
   bool isAllowTracking_ = false;
   bool isNewUser_ = false;
@@ -244,8 +273,12 @@ class QEVClient : public engine::Component {
   bool created_ = false;
   engine::Event<engine::Scene*, engine::LoadSceneMode>::Token sceneToken_ = 0;
   bool sceneSubscribed_ = false;
+  // Ends the background exchanges in flight at shutdown.
+  engine::HttpCancel cancel_;
   // Declared last: its threads are joined before the queues they fill go away.
   std::unique_ptr<BackgroundSenders> senders_;
+  BackgroundSenders::Lane batchLane_ = 0;
+  BackgroundSenders::Lane nowLane_ = 0;
 };
 
 }  // namespace qev

@@ -19,6 +19,7 @@ constexpr float kLoginRetryDelay = 10.0f;
 constexpr float kReloginPoll = 0.1f;
 constexpr float kReloginBackoffMax = 30.0f;
 constexpr float kConfigOfflinePoll = 2.0f;
+constexpr float kLoginOfflinePoll = 1.0f;
 
 bool HasControlCharacter(const std::string& text) {
   return std::any_of(text.begin(), text.end(), [](char c) {
@@ -127,10 +128,24 @@ void QEVClient::Login() {
   loginInfo->appId = Trim(loginInfo->appId);
   if (!loginInfo->IsValid()) return;
   if (retryCount <= 0) return;
+  // Offline, an attempt could only fail: it waits for the network instead of spending the budget.
+  if (!IsNetworkReachable()) {
+    if (!waitingForNetwork_) {
+      waitingForNetwork_ = true;
+      StartCoroutine(LoginWhenReachable());
+    }
+    return;
+  }
   --retryCount;
   StartCoroutine(SendRequestCore<LoginResponse>(
       MakeLoginRequest(), [this](const std::optional<LoginResponse>& response) { ProcessLoginInfo(response); },
       [this](std::int64_t code, const std::string& text) { OnLoginFailed(code, text); }, false, true));
+}
+
+engine::Routine QEVClient::LoginWhenReachable() {
+  while (!IsNetworkReachable()) co_await engine::WaitForSecondsRealtime{kLoginOfflinePoll};
+  waitingForNetwork_ = false;
+  Login();
 }
 
 void QEVClient::OnLoginFailed(std::int64_t code, const std::string& text) {

@@ -72,7 +72,7 @@ engine::Routine QEVClient::SendRequestCore(RequestInfo requestInfo, SuccessCallb
     report(status::NotInit, "QEV is not Init");
     co_return;
   }
-  requestInfo.timeout = requestTimeOut;
+  requestInfo.timeout = EffectiveTimeOut();
   std::unique_ptr<engine::WebRequest> request = ToWebRequest(requestInfo, qevToken.Get());
   request->Send();
   engine::WebRequest* pending = request.get();
@@ -96,7 +96,7 @@ engine::Routine QEVClient::SendMultiPartFormData(MultipartForm form, RequestInfo
     report(status::NotInit, "Not Logged");
     co_return;
   }
-  requestInfo.timeout = requestTimeOut;
+  requestInfo.timeout = EffectiveTimeOut();
   std::unique_ptr<engine::WebRequest> request = ToMultiPartRequest(requestInfo, form, qevToken.Get());
   request->Send();
   engine::WebRequest* pending = request.get();

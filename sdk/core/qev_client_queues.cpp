@@ -1,110 +1,232 @@
+#include <algorithm>
 #include <memory>
 
+#include "engine/core/main_thread.h"
+#include "engine/core/time.h"
 #include "sdk/core/qev_client.h"
 #include "sdk/utilities/constants.h"
 #include "sdk/utilities/domain_helper.h"
 
 namespace qev {
 
+// Every trigger (an enqueue while logged in, a login answer, the pause) passes these gates first;
+// a queue whose last send failed also waits out its back-off. A failed batch goes back to the tail
+// of its queue and waits for the next trigger.
+
+bool QEVClient::MaySend() const {
+  return !destroyed_ && IsNetworkReachable() && isAllowTracking_ && !shouldRelogin_.load(std::memory_order_acquire);
+}
+
+SendBackOff& QEVClient::BackOffOf(EventQueue& queue) {
+  if (&queue == &requestQueueSendNowBackgroundThread) return nowBackOff_;
+  if (&queue == &requestQueueMainThread) return webBatchBackOff_;
+  if (&queue == &requestQueueSendNowMainThread) return webNowBackOff_;
+  return batchBackOff_;
+}
+
+const SendBackOff& QEVClient::sendBackOff(const EventQueue& queue) const {
+  return const_cast<QEVClient*>(this)->BackOffOf(const_cast<EventQueue&>(queue));
+}
+
+bool QEVClient::QueueWaits(EventQueue& queue) {
+  SendBackOff& backOff = BackOffOf(queue);
+  return backOff.Holding() && backOff.Waiting(engine::Time::realtimeSinceStartupAsDouble());
+}
+
 void QEVClient::AddLogRequestToQueue(EventItem eventItem) {
-  (IsWebBuild() ? requestQueueMainThread : requestQueue).Enqueue(std::move(eventItem));
-  if (IsLoggedIn()) SendEventQueue();
+  if (destroyed_) return;
+  if (IsWebBuild()) {
+    requestQueueMainThread.Enqueue(eventItem);
+    if (IsLoggedIn()) SendEventQueue();
+    return;
+  }
+  const std::size_t queued = requestQueue.Enqueue(eventItem);
+  if (IsLoggedIn()) TriggerBatches(queued);
 }
 
 void QEVClient::AddLogRequestNowToQueue(EventItem eventItem) {
-  (IsWebBuild() ? requestQueueSendNowMainThread : requestQueueSendNowBackgroundThread).Enqueue(std::move(eventItem));
+  if (destroyed_) return;
+  (IsWebBuild() ? requestQueueSendNowMainThread : requestQueueSendNowBackgroundThread).Enqueue(eventItem);
   if (IsLoggedIn()) SendEventQueueNow();
 }
 
 void QEVClient::SendEventQueue() {
   try {
-    if (!IsNetworkReachable() || !isAllowTracking_) return;
-    const std::int32_t size = Constants::LogBatchSize();
-    if (size <= 0) return;
     if (IsWebBuild()) {
+      if (!MaySend() || QueueWaits(requestQueueMainThread)) return;
+      const std::int32_t size = Constants::LogBatchSize();
+      if (size <= 0) return;
       while (auto batch = requestQueueMainThread.TryTake(static_cast<std::size_t>(size))) SendEventBatchMainThread(std::move(*batch));
       return;
     }
-    while (auto batch = requestQueue.TryTake(static_cast<std::size_t>(size))) {
-      std::vector<std::pair<std::vector<EventItem>, EventQueue*>> one;
-      one.emplace_back(std::move(*batch), &requestQueue);
-      PostBackground(std::move(one));
-    }
+    TriggerBatches(requestQueue.Count());
   } catch (...) {
   }
 }
 
+void QEVClient::TriggerBatches(std::size_t queued) {
+  if (!MaySend()) return;
+  const std::int32_t size = Constants::LogBatchSize();
+  if (size <= 0 || queued < static_cast<std::size_t>(size)) return;
+  if (QueueWaits(requestQueue)) return;
+  senderBatchSize_.store(size, std::memory_order_release);
+  PublishSenderSettings();
+  senders_->Wake(batchLane_);
+}
+
 void QEVClient::SendEventQueueNow() {
   try {
-    if (!IsNetworkReachable() || !isAllowTracking_) return;
-    EventQueue& queue = IsWebBuild() ? requestQueueSendNowMainThread : requestQueueSendNowBackgroundThread;
-    std::vector<EventItem> batch = queue.TakeAll();
-    if (batch.empty()) return;
+    if (!MaySend()) return;
     if (IsWebBuild()) {
-      SendEventBatchNowMainThread(std::move(batch));
+      if (QueueWaits(requestQueueSendNowMainThread)) return;
+      std::vector<EventItem> batch = requestQueueSendNowMainThread.TakeAll();
+      if (!batch.empty()) SendEventBatchNowMainThread(std::move(batch));
       return;
     }
-    std::vector<std::pair<std::vector<EventItem>, EventQueue*>> one;
-    one.emplace_back(std::move(batch), &requestQueueSendNowBackgroundThread);
-    PostBackground(std::move(one));
+    if (requestQueueSendNowBackgroundThread.IsEmpty() || QueueWaits(requestQueueSendNowBackgroundThread)) return;
+    // The queue as it stands now is one batch (send-now events are few).
+    auto batch = std::make_shared<std::vector<EventQueue::Packed>>(requestQueueSendNowBackgroundThread.TakeAllPacked());
+    if (batch->empty()) return;
+    PublishSenderSettings();
+    if (!senders_->Post([this, batch] {
+          std::vector<std::vector<EventQueue::Packed>> one;
+          one.push_back(std::move(*batch));
+          SendPackedBatches(std::move(one), requestQueueSendNowBackgroundThread);
+        })) {
+      requestQueueSendNowBackgroundThread.EnqueuePackedRange(std::move(*batch));
+    }
   } catch (...) {
   }
 }
 
 void QEVClient::SendAllEventQueueNow() {
   try {
-    if (!isAllowTracking_) return;
-    std::vector<std::pair<std::vector<EventItem>, EventQueue*>> one;
-    one.emplace_back(requestQueueSendNowBackgroundThread.TakeAll(), &requestQueueSendNowBackgroundThread);
-    PostBackground(std::move(one));
+    if (destroyed_ || !isAllowTracking_) return;
+    PublishSenderSettings();
+    QueueWaits(requestQueueSendNowBackgroundThread);
+    senders_->Post([this] { DrainBackground(requestQueueSendNowBackgroundThread); });
   } catch (...) {
   }
 }
 
 void QEVClient::SendAllEventQueue() {
   try {
-    if (!isAllowTracking_) return;
-    std::vector<std::pair<std::vector<EventItem>, EventQueue*>> one;
-    one.emplace_back(requestQueue.TakeAll(), &requestQueue);
-    PostBackground(std::move(one));
+    if (destroyed_ || !isAllowTracking_) return;
+    PublishSenderSettings();
+    QueueWaits(requestQueue);
+    senders_->Post([this] { DrainBackground(requestQueue); });
   } catch (...) {
   }
 }
 
 void QEVClient::PublishSenderSettings() {
-  senderTimeOut_ = requestTimeOut;
-  senderLogRuntime_ = logRuntime;
+  senderTimeOut_.store(EffectiveTimeOut(), std::memory_order_relaxed);
+  senderLogRuntime_.store(logRuntime, std::memory_order_relaxed);
 }
 
-void QEVClient::PostBackground(std::vector<std::pair<std::vector<EventItem>, EventQueue*>> batches) {
-  std::erase_if(batches, [](const auto& entry) { return entry.first.empty(); });
-  if (batches.empty()) return;
-  PublishSenderSettings();
-  auto shared = std::make_shared<std::vector<std::pair<std::vector<EventItem>, EventQueue*>>>(std::move(batches));
-  BackgroundSenders::Job job;
-  job.run = [this, shared] {
-    for (auto& [batch, home] : *shared) SendBatchBackground(std::move(batch), *home);
-  };
-  job.cancel = [shared] {
-    for (auto& [batch, home] : *shared) {
-      if (!batch.empty()) home->EnqueueRange(std::move(batch));
+// Runs on a sender thread. A batch queue gives up to kBatchesAtOnce full batches, sent at once;
+// after failures, one lone batch probes first.
+BackgroundSenders::Step QEVClient::SendNextBackground(EventQueue& queue, bool whole) {
+  constexpr std::size_t kBatchesAtOnce = 8;
+  SendBackOff& backOff = BackOffOf(queue);
+  if (cancel_.cancelled() || shouldRelogin_.load(std::memory_order_acquire) || backOff.Holding()) {
+    return BackgroundSenders::Step::Blocked;
+  }
+  const bool probe = backOff.Armed();
+  if (probe && !backOff.TryStartProbe()) return BackgroundSenders::Step::Blocked;
+  struct ProbeEnd {
+    SendBackOff* backOff;
+    ~ProbeEnd() {
+      if (backOff) backOff->EndProbe();
+    }
+  } probeEnd{probe ? &backOff : nullptr};
+  std::vector<std::vector<EventQueue::Packed>> batches;
+  if (whole) {
+    std::vector<EventQueue::Packed> all = queue.TakeAllPacked();
+    if (!all.empty()) batches.push_back(std::move(all));
+  } else {
+    const auto size = static_cast<std::size_t>(std::max(1, senderBatchSize_.load(std::memory_order_acquire)));
+    while (batches.size() < (probe ? 1 : kBatchesAtOnce)) {
+      auto full = queue.TryTakePacked(size);
+      if (!full) break;
+      batches.push_back(std::move(*full));
+    }
+  }
+  if (batches.empty()) return BackgroundSenders::Step::Empty;
+  const std::vector<SendOutcome> outcomes = SendPackedBatches(std::move(batches), queue);
+  const bool allDelivered = std::all_of(outcomes.begin(), outcomes.end(), [](SendOutcome o) { return o == SendOutcome::Delivered; });
+  return allDelivered ? BackgroundSenders::Step::Sent : BackgroundSenders::Step::Blocked;
+}
+
+// Runs on a sender thread.
+void QEVClient::DrainBackground(EventQueue& queue) {
+  if (cancel_.cancelled() || shouldRelogin_.load(std::memory_order_acquire) || BackOffOf(queue).Holding()) return;
+  std::vector<std::vector<EventQueue::Packed>> batches;
+  batches.push_back(queue.TakeAllPacked());
+  if (!batches.front().empty()) SendPackedBatches(std::move(batches), queue);
+}
+
+void QEVClient::NoteOutcome(EventQueue& queue, SendOutcome outcome) {
+  SendBackOff& backOff = BackOffOf(queue);
+  bool tell = false;
+  bool failed = false;
+  if (outcome == SendOutcome::Delivered) {
+    tell = backOff.MarkSucceeded();
+  } else if (outcome == SendOutcome::Failed) {
+    tell = backOff.MarkFailed();
+    failed = true;
+  }
+  if (!tell) return;
+  auto apply = [](SendBackOff& target, bool asFailure) {
+    if (asFailure) {
+      target.ApplyFailure(engine::Time::realtimeSinceStartupAsDouble());
+    } else {
+      target.ApplySuccess();
     }
   };
-  senders_->Post(std::move(job));
+  if (engine::MainThread::IsMainThread()) {
+    apply(backOff, failed);
+    return;
+  }
+  // The wait is timed on the main thread's clock; the hold already stops the other senders.
+  engine::MainThread::Post([self = self_, &backOff, failed, apply] {
+    if (self.get()) apply(backOff, failed);
+  });
 }
 
-void QEVClient::SendEventBatchBackgroundThread(std::vector<EventItem> batch) { SendBatchBackground(std::move(batch), requestQueue); }
+std::vector<QEVClient::SendOutcome> QEVClient::SendPackedBatches(std::vector<std::vector<EventQueue::Packed>> batches, EventQueue& home) {
+  std::vector<RequestInfo> requests;
+  requests.reserve(batches.size());
+  const std::string url = DomainHelper::GetLogEventUrl(GetRequestContentType());
+  for (const auto& batch : batches) {
+    RequestInfo requestInfo(url, "POST");
+    // The same bytes the request resolver writes for the batch, made from the queued wire form.
+    requestInfo.SetBodyRaw(EventQueue::BatchBody(batch));
+    requestInfo.SetMessagePackContentType();
+    requests.push_back(std::move(requestInfo));
+  }
+  std::vector<SendOutcome> outcomes =
+      SendRequestsAsync(std::move(requests), [&batches, &home](std::size_t index) { home.EnqueuePackedRange(std::move(batches[index])); });
+  // A delivery ends the back-off; a failure in the same round starts it again from the first wait.
+  if (std::any_of(outcomes.begin(), outcomes.end(), [](SendOutcome o) { return o == SendOutcome::Delivered; })) {
+    NoteOutcome(home, SendOutcome::Delivered);
+  }
+  if (std::any_of(outcomes.begin(), outcomes.end(), [](SendOutcome o) { return o == SendOutcome::Failed; })) {
+    NoteOutcome(home, SendOutcome::Failed);
+  }
+  return outcomes;
+}
+
+void QEVClient::SendEventBatchBackgroundThread(std::vector<EventItem> batch) {
+  std::vector<std::vector<EventQueue::Packed>> packed(1);
+  for (const EventItem& item : batch) packed.front().push_back(EventQueue::Pack(item));
+  if (!packed.front().empty()) SendPackedBatches(std::move(packed), requestQueue);
+}
 
 void QEVClient::SendEventNowBackgroundThread(std::vector<EventItem> batch) {
-  SendBatchBackground(std::move(batch), requestQueueSendNowBackgroundThread);
-}
-
-void QEVClient::SendBatchBackground(std::vector<EventItem> batch, EventQueue& home) {
-  if (batch.empty()) return;
-  RequestInfo requestInfo(DomainHelper::GetLogEventUrl(GetRequestContentType()), "POST");
-  GetRequestResolver()->Resolve(requestInfo, batch);
-  auto kept = std::make_shared<std::vector<EventItem>>(std::move(batch));
-  SendRequestAsync(std::move(requestInfo), [kept, &home] { home.EnqueueRange(std::move(*kept)); });
+  std::vector<std::vector<EventQueue::Packed>> packed(1);
+  for (const EventItem& item : batch) packed.front().push_back(EventQueue::Pack(item));
+  if (!packed.front().empty()) SendPackedBatches(std::move(packed), requestQueueSendNowBackgroundThread);
 }
 
 void QEVClient::SendEventBatchMainThread(std::vector<EventItem> batch) {
@@ -113,7 +235,11 @@ void QEVClient::SendEventBatchMainThread(std::vector<EventItem> batch) {
   GetRequestResolver()->Resolve(requestInfo, batch);
   auto kept = std::make_shared<std::vector<EventItem>>(std::move(batch));
   StartCoroutine(SendRequest<std::string>(
-      std::move(requestInfo), nullptr, [this, kept](std::int64_t, const std::string&) { requestQueueMainThread.EnqueueRange(*kept); },
+      std::move(requestInfo), [this](const std::string&) { NoteOutcome(requestQueueMainThread, SendOutcome::Delivered); },
+      [this, kept](std::int64_t, const std::string&) {
+        requestQueueMainThread.EnqueueRange(*kept);
+        NoteOutcome(requestQueueMainThread, SendOutcome::Failed);
+      },
       true));
 }
 
@@ -123,8 +249,12 @@ void QEVClient::SendEventBatchNowMainThread(std::vector<EventItem> batch) {
   GetRequestResolver()->Resolve(requestInfo, batch);
   auto kept = std::make_shared<std::vector<EventItem>>(std::move(batch));
   StartCoroutine(SendRequest<std::string>(
-      std::move(requestInfo), nullptr,
-      [this, kept](std::int64_t, const std::string&) { requestQueueSendNowMainThread.EnqueueRange(*kept); }, true));
+      std::move(requestInfo), [this](const std::string&) { NoteOutcome(requestQueueSendNowMainThread, SendOutcome::Delivered); },
+      [this, kept](std::int64_t, const std::string&) {
+        requestQueueSendNowMainThread.EnqueueRange(*kept);
+        NoteOutcome(requestQueueSendNowMainThread, SendOutcome::Failed);
+      },
+      true));
 }
 
 }  // namespace qev

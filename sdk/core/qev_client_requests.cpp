@@ -160,47 +160,89 @@ void QEVClient::InvokeErrorCallbackFromAnyThread(const RequestInfo& requestInfo,
 }
 
 void QEVClient::SendRequestAsync(RequestInfo requestInfo, std::function<void()> errorCallback) {
-  const bool log = senderLogRuntime_.load();
-  auto fail = [&errorCallback] {
+  std::vector<RequestInfo> one;
+  one.push_back(std::move(requestInfo));
+  SendRequestsAsync(std::move(one), [&errorCallback](std::size_t) {
     if (errorCallback) errorCallback();
+  });
+}
+
+std::vector<QEVClient::SendOutcome> QEVClient::SendRequestsAsync(std::vector<RequestInfo> requests,
+                                                                 const std::function<void(std::size_t)>& errorCallback) {
+  std::vector<SendOutcome> outcomes(requests.size(), SendOutcome::Failed);
+  const bool log = senderLogRuntime_.load();
+  auto fail = [&errorCallback](std::size_t index) {
+    if (errorCallback) errorCallback(index);
   };
   const std::string token = qevToken.Get();
   if (token.empty()) {
-    InvokeErrorCallbackFromAnyThread(requestInfo, status::Unauthorized, "Not Logged", errorCallback);
-    return;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+      InvokeErrorCallbackFromAnyThread(requests[i], status::Unauthorized, "Not Logged", [&fail, i] { fail(i); });
+    }
+    return outcomes;
   }
-  requestInfo.timeout = senderTimeOut_.load();
+  const std::int32_t timeout = senderTimeOut_.load();
+  std::vector<engine::HttpRequestMessage> messages;
+  messages.reserve(requests.size());
+  for (RequestInfo& requestInfo : requests) {
+    requestInfo.timeout = timeout > 0 ? timeout : EffectiveTimeOut();
+    messages.push_back(ToHttpRequestMessage(requestInfo, token));
+  }
+  std::vector<engine::HttpResponse> responses;
   try {
-    const engine::HttpClient client(std::chrono::seconds(requestInfo.timeout > 0 ? requestInfo.timeout : 0));
-    const engine::HttpResponse response = client.Send(ToHttpRequestMessage(requestInfo, token));
-    if (!response.answered()) {
-      fail();
-      if (log) engine::Debug::LogError("Exception: " + response.error);
-      return;
-    }
-    if (log) {
-      engine::Debug::Log(Format(requestInfo.GetApiUrl(), response.status, requestInfo.bodyRaw.size(),
-                                LoggableBody(requestInfo.GetDataString())));
-    }
-    if (response.isSuccessStatus()) {
-      if (requestInfo.callback) requestInfo.callback(response.text());
-      return;
-    }
-    if (response.status == status::Unauthorized) {
-      const std::int64_t now = SteadyNanos();
-      std::int64_t last = loginTimestamp_.load();
-      constexpr std::int64_t kFiveSeconds = 5'000'000'000;
-      if (now - last > kFiveSeconds && loginTimestamp_.compare_exchange_strong(last, now)) shouldRelogin_ = true;
-      // Kept, not dropped: it leaves again once the re-login succeeded.
-      fail();
-      return;
-    }
-    if (log) engine::Debug::LogError(response.reasonPhrase);
-    fail();
+    // Each exchange has its own transfer, all driven from this thread. The thread keeps its
+    // connections open for the next batches (closed when the thread ends).
+    thread_local engine::HttpConnections connections;
+    const engine::HttpClient client(std::chrono::seconds(timeout > 0 ? timeout : EffectiveTimeOut()));
+    responses = client.SendAll(messages, &cancel_, &connections);
   } catch (const std::exception& e) {
-    fail();
+    for (std::size_t i = 0; i < requests.size(); ++i) fail(i);
     if (log) engine::Debug::LogError(std::string("Exception: ") + e.what());
+    return outcomes;
   }
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    const RequestInfo& requestInfo = requests[i];
+    const engine::HttpResponse& response = responses[i];
+    try {
+      if (!response.answered()) {
+        fail(i);
+        if (response.failure == engine::HttpResponse::Failure::Cancelled) {
+          outcomes[i] = SendOutcome::Cancelled;
+        } else if (log) {
+          engine::Debug::LogError("Exception: " + response.error);
+        }
+        continue;
+      }
+      if (log) {
+        engine::Debug::Log(Format(requestInfo.GetApiUrl(), response.status, requestInfo.bodyRaw.size(),
+                                  LoggableBody(requestInfo.GetDataString())));
+      }
+      if (response.isSuccessStatus()) {
+        outcomes[i] = SendOutcome::Delivered;
+        if (requestInfo.callback) requestInfo.callback(response.text());
+        continue;
+      }
+      if (response.status == status::Unauthorized) {
+        const std::int64_t now = SteadyNanos();
+        std::int64_t last = loginTimestamp_.load();
+        constexpr std::int64_t kFiveSeconds = 5'000'000'000;
+        if (now - last > kFiveSeconds && loginTimestamp_.compare_exchange_strong(last, now)) shouldRelogin_ = true;
+        // Kept, not dropped: it leaves again once the re-login succeeded; until then senders hold.
+        fail(i);
+        outcomes[i] = shouldRelogin_.load() ? SendOutcome::Held : SendOutcome::Failed;
+        continue;
+      }
+      // Redirects included: a 3xx answer delivers nothing.
+      if (log) engine::Debug::LogError(response.reasonPhrase);
+      fail(i);
+    } catch (const std::exception& e) {
+      // A text callback that threw: the request counts as failed.
+      if (outcomes[i] == SendOutcome::Delivered) outcomes[i] = SendOutcome::Failed;
+      fail(i);
+      if (log) engine::Debug::LogError(std::string("Exception: ") + e.what());
+    }
+  }
+  return outcomes;
 }
 
 }  // namespace qev

@@ -12,6 +12,9 @@ Parameter::Parameter(std::string key, double number) : name(std::move(key)) {
 
 void EventItem::AddParameter(Parameter parameter) {
   if (!parameters) parameters.emplace();
+  // Events carry a handful of parameters: room for them at once, not a regrowth per addition.
+  constexpr std::size_t kUsualParameters = 8;
+  if (parameters->capacity() == 0) parameters->reserve(kUsualParameters);
   parameters->push_back(std::move(parameter));
 }
 

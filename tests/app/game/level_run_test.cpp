@@ -46,11 +46,12 @@ class LevelRunTest : public EngineTest {
   // A returning player: the app was opened before, so the intro stays away.
   void ReturningPlayer() { std::ofstream(dataDir() / "prefs.json") << R"({"FistOpen": {"i": 1}})"; }
 
-  static nlohmann::json SolutionOfLevel1() {
+  static nlohmann::json SolutionOfLevel1() { return SolutionOf("Level_1"); }
+  static nlohmann::json SolutionOf(const std::string& name) {
     std::ifstream in(std::string(ONELINE_SOURCE_DIR) + "/tests/game/core/data/level_strokes.json");
     nlohmann::json all = nlohmann::json::parse(in);
     for (const auto& level : all["levels"]) {
-      if (level["name"] != "Level_1") continue;
+      if (level["name"] != name) continue;
       for (const auto& stroke : level["strokes"]) {
         if (stroke["pass"].get<bool>()) return stroke["points"];
       }
@@ -221,6 +222,52 @@ TEST_F(LevelRunTest, TheAdsStartAndLoadAsTheDataFoldersScriptSays) {
   EXPECT_EQ(count("LoadInterstitial"), 3);
   EXPECT_EQ(count("Loaded:interstitial"), 1);
   EXPECT_NE(run.output.find("re-trying in 3 seconds 1/3"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// A returning player solves levels 1 to 7, each followed by Next (and a rating after level 3):
+// from level 6 on the default gates show the interstitial, which the headless mediation stand-in
+// fills at once and closes 2 s later. Banners do not fill, so no tall banner covers Next.
+TEST_F(LevelRunTest, LevelsOneToSevenWithNextShowTheInterstitialAfterLevelSix) {
+  ReturningPlayer();
+  WriteText(dataDir() / "ad_views_script.json", R"({"fill": false})");
+  nlohmann::json events = nlohmann::json::array();
+  double t = 5.0;
+  for (int level = 1; level <= 7; ++level) {
+    const nlohmann::json points = SolutionOf("Level_" + std::to_string(level));
+    ASSERT_GT(points.size(), 10u) << level;
+    events.push_back({{"time", t}, {"stroke", points}, {"space", "world"}});
+    if (level == 3) events.push_back({{"time", t + 5.0}, {"tap", "Star4"}});
+    events.push_back({{"time", t + (level == 3 ? 7.0 : 5.0)}, {"tap", "btnNext"}});
+    t += 10.0;
+  }
+  const auto script = dataDir() / "levels.json";
+  std::ofstream(script) << nlohmann::json{{"events", events}}.dump();
+  const GameRun run = RunGame({"--input", script.string()});
+  ASSERT_EQ(run.code, 0) << run.output;
+  EXPECT_NE(run.output.find("LEVEL 8 Level_8"), std::string::npos) << run.output;
+
+  std::vector<std::string> placements;
+  std::ifstream mediation(dataDir() / "mediation.jsonl");
+  for (std::string line; std::getline(mediation, line);) {
+    const nlohmann::json j = nlohmann::json::parse(line);
+    if (j.value("call", "") == "ShowInterstitial") placements.push_back(j.value("placement", ""));
+  }
+  EXPECT_EQ(placements, std::vector<std::string>{"level_6"});
+
+  std::vector<std::string> shows;
+  std::ifstream analytics(dataDir() / "analytics_events.jsonl");
+  for (std::string line; std::getline(analytics, line);) {
+    const nlohmann::json j = nlohmann::json::parse(line);
+    if (j.value("event", "") != "ads_inter") continue;
+    shows.push_back(j["parameters"].value("AdsPosition", "") + j["parameters"].value("AdsStatus", ""));
+  }
+  EXPECT_NE(std::find(shows.begin(), shows.end(), "level_6_success"), shows.end()) << nlohmann::json(shows).dump();
 }
 
 }  // namespace

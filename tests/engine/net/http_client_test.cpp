@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <set>
+#include <span>
+#include <thread>
+
 #include "tests/engine/net/test_server.h"
 
 namespace engine {
@@ -90,6 +95,45 @@ TEST(HttpClient, FailsWhenNoAnswerComes) {
     EXPECT_FALSE(response.error.empty());
     EXPECT_EQ(response.status, 0);
   }
+}
+
+TEST(HttpClient, KeptConnectionsAreReusedAndOnesTheServerClosedAreReplaced) {
+  // A server that keeps connections open tells the client's port of each request.
+  httplib::Server keeping;
+  std::mutex mutex;
+  std::set<int> ports;
+  keeping.Get("/port", [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(mutex);
+    ports.insert(req.remote_port);
+    res.set_content("ok", "text/plain");
+  });
+  const int port = keeping.bind_to_any_port("127.0.0.1");
+  std::thread listening([&] { keeping.listen_after_bind(); });
+  while (!keeping.is_running()) std::this_thread::sleep_for(1ms);
+  {
+    HttpConnections connections;
+    const HttpClient client(5s);
+    const HttpRequestMessage kept{"GET", "http://127.0.0.1:" + std::to_string(port) + "/port", {}, {}};
+    for (int i = 0; i < 4; ++i) {
+      const HttpResponse response = client.SendAll(std::span(&kept, 1), nullptr, &connections).front();
+      EXPECT_TRUE(response.answered()) << response.error;
+      EXPECT_EQ(response.status, 200);
+    }
+    {
+      std::lock_guard lock(mutex);
+      EXPECT_EQ(ports.size(), 1u) << "one connection for all four";
+    }
+    // The test server closes each connection after its answer: every exchange still gets one.
+    TestServer closing;
+    const HttpRequestMessage closed{"GET", closing.Url("/hello"), {}, {}};
+    for (int i = 0; i < 3; ++i) {
+      const HttpResponse response = client.SendAll(std::span(&closed, 1), nullptr, &connections).front();
+      EXPECT_TRUE(response.answered()) << response.error;
+      EXPECT_EQ(response.text(), "hello world");
+    }
+  }
+  keeping.stop();
+  listening.join();
 }
 
 }  // namespace

@@ -102,6 +102,12 @@ class TestServer {
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
   int port() const { return port_; }
 
+  // Until an answer is held back waiting for Release (bounded); false if none came in time.
+  bool WaitUntilHolding(std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    std::unique_lock lock(mutex_);
+    return cv_.wait_for(lock, limit, [this] { return holding_ > 0; });
+  }
+
   // Lets the waiting answers go on.
   void Release() {
     std::lock_guard lock(mutex_);
@@ -112,6 +118,8 @@ class TestServer {
  private:
   void WaitForRelease() {
     std::unique_lock lock(mutex_);
+    ++holding_;
+    cv_.notify_all();
     cv_.wait_for(lock, std::chrono::seconds(10), [this] { return released_; });
   }
 
@@ -121,6 +129,7 @@ class TestServer {
   std::mutex mutex_;
   std::condition_variable cv_;
   bool released_ = false;
+  int holding_ = 0;
 };
 
 // A port on loopback where nothing listens.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/net/web_request.h"
 #include "tests/sdk/core/client/client_fixture.h"
 
 namespace qev::testing {
@@ -51,9 +52,11 @@ class GameServicesTest : public ClientTest {
     StepFor(0.05f);
     return done;
   }
-  // Steps until the path has been answered `count` times, then a little more.
+  // Steps until the path has been answered `count` times and the client has read every answer, then a
+  // little more, so that a callback the answer causes has run.
   bool Answered(const std::string& path, size_t count = 1) {
-    const bool done = StepUntil([&] { return standIn.server().RequestCount(path) >= count; });
+    const bool done = StepUntil([&] { return standIn.server().RequestCount(path) >= count; }) &&
+                      StepUntil([] { return engine::WebRequest::runningCount() == 0; });
     StepFor(0.1f);
     return done;
   }

@@ -62,18 +62,24 @@ TEST_F(LoginTest, ConnectionFailuresRetryEveryTenScaledSecondsWithinTheBudget) {
   EXPECT_FALSE(c->IsLoggedIn());
 }
 
-TEST_F(LoginTest, OfflineLoginRetriesOnceTheNetworkIsBack) {
+TEST_F(LoginTest, OfflineStartWaitsForTheNetworkWithoutSpendingTheBudget) {
   engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
   std::vector<std::int64_t> errors;
   QEVClient::OnApiError.Add([&](const std::string&, std::int64_t code, const std::string&) { errors.push_back(code); });
-  QEVCore* c = MakeClient();
+  QEVCore* c = MakeClient("app-1", 2);
   c->Init();
-  StepFor(5);
+  for (int i = 0; i < 30; ++i) c->AddLogRequestToQueue(Event("e", i));
+  StepFor(240, 0.25f);  // four minutes offline, far more than the budget's retries would last
   EXPECT_EQ(Logins(), 0u);
-  EXPECT_EQ(errors, std::vector<std::int64_t>{504});
+  EXPECT_TRUE(errors.empty()) << "nothing was attempted";
+  EXPECT_EQ(c->retryCount, 2);
   engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaCarrierDataNetwork);
   ASSERT_TRUE(StepUntil([&] { return c->IsLoggedIn(); }));
   EXPECT_EQ(Logins(), 1u);
+  ASSERT_TRUE(StepUntil([&] {
+    c->WaitForBackgroundSends();
+    return DeliveredEvents() == 30;
+  }));
 }
 
 TEST_F(LoginTest, UnauthorizedLoginLogsClearsAndRetriesAtOnceUntilTheBudgetIsSpent) {

@@ -115,8 +115,15 @@ TEST_F(QueueTest, FailedBatchGoesBackBehindEventsLoggedMeanwhile) {
     c->WaitForBackgroundSends();
     return c->requestQueue.Count() == 15;
   }));
+  // The queue waits out its back-off; the next enqueue after it sends.
+  StepFor(SendBackOff::kFirstSeconds * (1 + SendBackOff::kJitter) + 0.1f);
   for (int i = 15; i < 20; ++i) c->AddLogRequestToQueue(Event("e", i));
-  ASSERT_TRUE(Delivered(20));
+  // After a failure one batch probes alone; the next trigger sends the rest.
+  ASSERT_TRUE(StepUntil([&] {
+    c->WaitForBackgroundSends();
+    c->SendEventQueue();
+    return DeliveredEvents() >= 20;
+  }));
   // Two batches in flight at once may arrive in either order.
   auto batches = BatchNumbers();
   std::sort(batches.begin(), batches.end(), [](const auto& a, const auto& b) { return a.back() < b.back(); });
@@ -196,6 +203,7 @@ TEST_F(QueueTest, PauseDrainsSendNowThenBatchInOrder) {
     c->WaitForBackgroundSends();
     return c->requestQueueSendNowBackgroundThread.Count() == 1;
   }));
+  StepFor(SendBackOff::kFirstSeconds * (1 + SendBackOff::kJitter) + 0.1f);  // past the failure's back-off
   for (int i = 1; i <= 4; ++i) c->AddLogRequestToQueue(Event("batch", i));
   engine::Engine::Pause(true);
   ASSERT_TRUE(Delivered(5));
@@ -240,27 +248,55 @@ TEST(EventQueue, TakesExactlyNOrNothingAndPutsBackAtTheTail) {
   EXPECT_TRUE(queue.IsEmpty());
 }
 
-TEST(BackgroundSenders, BoundedThreadsAndCancelledJobsAtShutdown) {
+TEST(BackgroundSenders, LanesAreWorkedByBoundedThreadsUntilEmptyOrBlocked) {
   BackgroundSenders senders(2);
-  std::atomic<int> ran{0};
-  std::atomic<int> cancelled{0};
   std::mutex gate;
+  std::atomic<int> left{20};
+  std::atomic<int> sent{0};
+  std::atomic<bool> blocked{false};
   std::unique_lock hold(gate);
-  for (int i = 0; i < 20; ++i) {
-    senders.Post({[&] {
-                    std::lock_guard wait(gate);
-                    ++ran;
-                  },
-                  [&] { ++cancelled; }});
-  }
+  const auto lane = senders.AddLane([&] {
+    std::lock_guard wait(gate);
+    if (blocked) return BackgroundSenders::Step::Blocked;
+    if (left <= 0) return BackgroundSenders::Step::Empty;
+    --left;
+    ++sent;
+    return BackgroundSenders::Step::Sent;
+  });
+  for (int i = 0; i < 20; ++i) senders.Wake(lane);
   EXPECT_LE(senders.threadCount(), 2u);
   hold.unlock();
   senders.WaitIdle();
-  EXPECT_EQ(ran, 20);
+  EXPECT_EQ(sent, 20) << "one wake is enough for everything queued";
   EXPECT_EQ(senders.peakThreadCount(), 2u);
+
+  // Blocked: the lane stops at once and waits for the next wake.
+  blocked = true;
+  left = 5;
+  senders.Wake(lane);
+  senders.WaitIdle();
+  EXPECT_EQ(left, 5);
+  blocked = false;
+  senders.Wake(lane);
+  senders.WaitIdle();
+  EXPECT_EQ(left, 0);
+}
+
+TEST(BackgroundSenders, ShutdownAbortsAndRefusesLaterWork) {
+  BackgroundSenders senders(2);
+  std::atomic<bool> aborted{false};
+  std::atomic<bool> started{false};
+  senders.SetAbort([&] { aborted = true; });
+  // A job that runs until the abort hook ends it, as a stalled send does.
+  ASSERT_TRUE(senders.Post([&] {
+    started = true;
+    while (!aborted) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }));
+  while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   senders.Shutdown();
-  EXPECT_FALSE(senders.Post({[&] { ++ran; }, [&] { ++cancelled; }}));
-  EXPECT_EQ(cancelled, 1);
+  EXPECT_TRUE(aborted);
+  EXPECT_FALSE(senders.Post([] {}));
+  EXPECT_EQ(senders.threadCount(), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+#pragma once
+// A stand-in backend on loopback, every SDK host pointed at it, and a logged-in QEVCore whose login
+// answer gives the batch size under test.
+
+#include <chrono>
+#include <thread>
+
+#include "backend/standin_backend.h"
+#include "engine/core/application.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/main_thread.h"
+#include "sdk/core/qev_core.h"
+#include "sdk/utilities/constants.h"
+#include "sdk/utilities/domain_helper.h"
+
+namespace qev::bench {
+
+struct Setup {
+  backend::StandInBackend standIn;
+  QEVCore* client = nullptr;
+
+  explicit Setup(int batchSize) {
+    engine::Engine::Reset();
+    engine::MainThread::BindToCurrentThread();
+    engine::Application::SetIdentity("com.oneline.puzzle", "1.0.3", "OneLine");
+    standIn.Start();
+    backend::LoginSettings settings;
+    settings.logBatchSize = batchSize;
+    standIn.core().SetLoginSettings(settings);
+    for (AtomicText* host : {&DomainHelper::_domainSSO, &DomainHelper::_domainQEVProd, &DomainHelper::_domainAnalytic,
+                             &DomainHelper::domainQEVConfig}) {
+      host->Set(standIn.BaseUrl());
+    }
+    DomainHelper::SetDomain(Environment::Production);
+    client = engine::GameObject::Create("QEVObject")->AddComponent<QEVCore>();
+    client->appId = "bench";
+    client->Init();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!client->IsLoggedIn() && std::chrono::steady_clock::now() < deadline) {
+      engine::Engine::Step(1.0f / 60.0f);
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+  }
+  ~Setup() {
+    engine::Engine::Reset();
+    standIn.Stop();
+    DomainHelper::ResetToBuiltIn();
+    Constants::SetLogBatchSize(10);
+  }
+};
+
+// An event as the analytics API builds one: a name, the time stamp, the SDK version, one value.
+inline EventItem MakeEvent(int n) {
+  EventItem item("level_log");
+  item.AddParameter(Parameter("utcTime", "638400000000000000"));
+  item.AddParameter(Parameter("sdkVersion", "1.2.1.1"));
+  item.AddParameter(Parameter("targetLevel", n));
+  return item;
+}
+
+}  // namespace qev::bench
