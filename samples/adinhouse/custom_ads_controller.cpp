@@ -65,13 +65,25 @@ void QEVAdsEventController::OnDestroy() {
   subscribed_ = false;
 }
 
-void TestAdsController::ShowInterstitial() {
+namespace {
+
+// The manager a button shows through, with the app pause it may cause counted as play time; null
+// (nothing shown, no pause mark left behind) when no manager was started.
+CustomAdsController* BeginAdShow() {
   CustomAdsController* ads = CustomAdsController::Instance();
   if (!ads) {
     SampleConsole::LogWarning("No ad manager: nothing to show");
-    return;
+    return nullptr;
   }
   qev::QEVCore::Instance()->BeginAdPause();
+  return ads;
+}
+
+}  // namespace
+
+void TestAdsController::ShowInterstitial() {
+  CustomAdsController* ads = BeginAdShow();
+  if (!ads) return;
   ads->ShowInterstitial([] { SampleConsole::Log("Ad Interstitial completed"); },
                         [] {
                           SampleConsole::Log("Ad Interstitial closed");
@@ -82,12 +94,8 @@ void TestAdsController::ShowInterstitial() {
 }
 
 void TestAdsController::ShowVideoAds() {
-  CustomAdsController* ads = CustomAdsController::Instance();
-  if (!ads) {
-    SampleConsole::LogWarning("No ad manager: nothing to show");
-    return;
-  }
-  qev::QEVCore::Instance()->BeginAdPause();
+  CustomAdsController* ads = BeginAdShow();
+  if (!ads) return;
   ads->ShowVideoAds([] { SampleConsole::Log("User nhan thuong"); },
                     [] {
                       SampleConsole::Log("Video Ad closed");

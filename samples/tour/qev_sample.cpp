@@ -1,12 +1,12 @@
 #include "samples/tour/qev_sample.h"
 
 #include <chrono>
-#include <cstdio>
 #include <stdexcept>
 #include <utility>
 
 #include "engine/core/fields.h"
 #include "engine/core/registry.h"
+#include "engine/device/local_notifications.h"
 #include "engine/input/input.h"
 #include "engine/json/json.h"
 #include "samples/console/sample_console.h"
@@ -219,8 +219,13 @@ void QEVSample::Sample() {
   for (int n = 1; n <= 6; ++n) QEVAnalytics::FunnelLog("tutorial_funnel", n, "step " + std::to_string(n), "A", "", "");
 
   // 10, 11: server time and a gift code.
-  qev::QEVTime::GetUTCTime([](qev::DateTime time) { SampleConsole::Log("Time: " + DateTimeText(std::chrono::time_point_cast<std::chrono::system_clock::duration>(time))); },
-                           [](const std::string&) {});
+  qev::QEVTime::GetUTCTime(
+      [](qev::DateTime time) {
+        // The server's UTC date and time, written as the engine writes date-times.
+        const auto since = std::chrono::duration_cast<std::chrono::microseconds>(time.time_since_epoch());
+        SampleConsole::Log("Time: " + engine::FormatDateTime(engine::LocalDateTime(since)));
+      },
+      [](const std::string&) {});
   qev::ValidatorGiftCode::RedeemGiftCode(
       "test2", [](const std::string& text) { SampleConsole::Log("Gift code result: \n" + text); },
       [](const std::string& error) { SampleConsole::LogException(std::runtime_error(error)); });
@@ -291,18 +296,6 @@ void QEVSample::Sample() {
                             {"4.2ProductUnavailable", 2},
                             {"2.ClickBuy", 1}},
                            "inapp_tracking", "auto", "pigy_bank", "3", "7");
-}
-
-std::string DateTimeText(std::chrono::system_clock::time_point time) {
-  using namespace std::chrono;
-  const auto day = floor<days>(time);
-  const year_month_day date{day};
-  const hh_mm_ss clock{floor<seconds>(time - day)};
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%02u/%02u/%04d %02ld:%02ld:%02lld", static_cast<unsigned>(date.month()),
-                static_cast<unsigned>(date.day()), static_cast<int>(date.year()), static_cast<long>(clock.hours().count()),
-                static_cast<long>(clock.minutes().count()), static_cast<long long>(clock.seconds().count()));
-  return buffer;
 }
 
 void QEVSample::VisitFields(engine::FieldVisitor& v) {

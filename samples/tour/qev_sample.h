@@ -4,7 +4,6 @@
 // time, gift-code, mail-box, leaderboard and season APIs one after the other with sample arguments,
 // writing every answer to the console.
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -49,8 +48,5 @@ class QEVSample : public engine::Component {
   std::uint64_t maintainToken_ = 0;
   bool subscribed_ = false;
 };
-
-// The date and time as "MM/dd/yyyy HH:mm:ss".
-std::string DateTimeText(std::chrono::system_clock::time_point time);
 
 }  // namespace samples
