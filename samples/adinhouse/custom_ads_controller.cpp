@@ -7,6 +7,7 @@
 #include "engine/core/registry.h"
 #include "engine/json/json.h"
 #include "samples/console/sample_console.h"
+#include "samples/main/bind_click.h"
 #include "sdk/ads/ad_inhouse_controller.h"
 #include "sdk/core/qev_core.h"
 
@@ -104,17 +105,8 @@ void TestAdsController::ShowVideoAds() {
 }
 
 void TestAdsController::Start() {
-  const engine::Handle<TestAdsController> self(this);
-  if (engine::Button* b = btnShowInterstitial.get()) {
-    b->onClick().AddListener([self] {
-      if (TestAdsController* c = self.get()) c->ShowInterstitial();
-    });
-  }
-  if (engine::Button* b = btnShowVideoAds.get()) {
-    b->onClick().AddListener([self] {
-      if (TestAdsController* c = self.get()) c->ShowVideoAds();
-    });
-  }
+  BindClick(btnShowInterstitial, this, &TestAdsController::ShowInterstitial);
+  BindClick(btnShowVideoAds, this, &TestAdsController::ShowVideoAds);
   StartCoroutine(ShowTotalTimePlay());
 }
 

@@ -4,23 +4,15 @@
 
 #include "engine/core/fields.h"
 #include "engine/core/registry.h"
+#include "samples/main/bind_click.h"
 #include "sdk/core/qev_core.h"
 #include "sdk/events/qev_leaderboard.h"
 
 namespace samples {
 
 void LeaderboardController::Awake() {
-  const engine::Handle<LeaderboardController> self(this);
-  if (engine::Button* b = btnUpdateScore.get()) {
-    b->onClick().AddListener([self] {
-      if (LeaderboardController* c = self.get()) c->UpdateScore();
-    });
-  }
-  if (engine::Button* b = btnReload.get()) {
-    b->onClick().AddListener([self] {
-      if (LeaderboardController* c = self.get()) c->LoadLeaderBoard();
-    });
-  }
+  BindClick(btnUpdateScore, this, &LeaderboardController::UpdateScore);
+  BindClick(btnReload, this, &LeaderboardController::LoadLeaderBoard);
 }
 
 void LeaderboardController::Start() { StartCoroutine(LoadOnceLoggedIn()); }

@@ -6,6 +6,7 @@
 #include "engine/core/registry.h"
 #include "engine/input/input.h"
 #include "samples/console/sample_console.h"
+#include "samples/main/bind_click.h"
 #include "sdk/analytics/qev_analytics.h"
 #include "sdk/analytics/qev_duration.h"
 #include "sdk/core/qev_core.h"
@@ -66,17 +67,8 @@ void Test::Start() {
 void TestEventBatch::Start() {
   // Every preference of the app goes, the SDK's included: the next login is a first one.
   engine::Prefs::DeleteAll();
-  const engine::Handle<TestEventBatch> self(this);
-  if (engine::Button* b = btnLogin.get()) {
-    b->onClick().AddListener([self] {
-      if (TestEventBatch* t = self.get()) t->Login();
-    });
-  }
-  if (engine::Button* b = btnSendEvent.get()) {
-    b->onClick().AddListener([self] {
-      if (TestEventBatch* t = self.get()) t->SendEvent();
-    });
-  }
+  BindClick(btnLogin, this, &TestEventBatch::Login);
+  BindClick(btnSendEvent, this, &TestEventBatch::SendEvent);
 }
 
 void TestEventBatch::Login() {

@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/json/json.h"
 #include "samples/console/sample_console.h"
+#include "samples/main/bind_click.h"
 #include "sdk/analytics/qev_analytics.h"
 #include "sdk/analytics/qev_duration.h"
 #include "sdk/core/qev_core.h"
@@ -42,11 +43,7 @@ void QEVSample::Awake() {
     if (self.get()) SampleConsole::Log("Main tain: " + message);
   });
   subscribed_ = true;
-  if (engine::Button* b = btnSample.get()) {
-    b->onClick().AddListener([self] {
-      if (QEVSample* sample = self.get()) sample->Sample();
-    });
-  }
+  BindClick(btnSample, this, &QEVSample::Sample);
 }
 
 // The maintenance handler goes with the component: a later scene never hears through a destroyed one.
