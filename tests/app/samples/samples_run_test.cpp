@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -151,6 +152,28 @@ TEST_F(SamplesRunTest, TwiceRoundEverySampleByNames) {
   EXPECT_EQ(n["title"], "Test notification");
   EXPECT_EQ(n["text"], "Your Text");
   EXPECT_EQ(n["intentData"], "Intent data");
+}
+
+// Without --backend the samples start their own stand-in, seeded with their data: the tour finds the
+// sample mails and gift code.
+TEST(SamplesEmbeddedRun, TheEmbeddedBackendHoldsTheSampleData) {
+  const auto dir = std::filesystem::temp_directory_path() / ("qev-samples-run-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "script.json") << R"({"events": [{"time": 2, "tap": "btnApiTour"}, {"time": 4, "tap": "btnSample"}]})";
+  const pid_t pid = Spawn({QEV_SAMPLES_EXE, "--headless", "--frames", "400", "--data", (dir / "data").string(), "--input",
+                           (dir / "script.json").string()},
+                          {"ONELINE_ASSETS_DIR=" + std::string(ONELINE_SOURCE_DIR) + "/assets"}, (dir / "output.txt").string());
+  ASSERT_GT(pid, 0);
+  const int code = WaitFor(pid, std::chrono::seconds(120));
+  const auto bytes = ReadFile(dir / "output.txt");
+  const std::string output(bytes.begin(), bytes.end());
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  ASSERT_EQ(code, 0) << output;
+  // The four sample mails, and the trigger point's when its answer came first (the two requests race).
+  EXPECT_TRUE(output.find("Mail Count: 4") != std::string::npos || output.find("Mail Count: 5") != std::string::npos) << output;
+  EXPECT_NE(output.find("Gift code result: \ngem:20"), std::string::npos);
+  EXPECT_NE(output.find("Read mail 'Your e-mail' success"), std::string::npos);
 }
 
 }  // namespace
