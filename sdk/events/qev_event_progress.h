@@ -56,6 +56,7 @@ class QEVEventProgress {
     std::int64_t endClaimTime = 0;
     std::string milestones;
     std::vector<RewardTopData> rewards;
+    ENGINE_JSON_FIELDS(id, scoreType, triggerPoint, eventType, endTime, endClaimTime, milestones, rewards)
   };
 
   // Fire and forget; dropped without notice until the score period has passed since the last send.

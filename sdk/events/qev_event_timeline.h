@@ -44,6 +44,7 @@ class QEVEventTimeline {
     std::int64_t endClaimTime = 0;
     std::string milestones;
     std::vector<RewardTopData> rewards;
+    ENGINE_JSON_FIELDS(id, scoreType, eventType, endTime, endClaimTime, milestones, rewards)
   };
 
   static void GetActiveEventsData(double ratingPoint, std::function<void(const std::vector<EventData>&)> onComplete,

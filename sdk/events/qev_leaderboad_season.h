@@ -45,6 +45,7 @@ class QEVLeaderboadSeason {
     std::int64_t endTime = 0;
     std::int64_t endClaimTime = 0;
     std::vector<RewardTopData> rewards;
+    ENGINE_JSON_FIELDS(id, scoreType, eventType, endTime, endClaimTime, rewards)
   };
 
   static void GetActiveEventsData(std::function<void(const std::vector<EventData>&)> onComplete,

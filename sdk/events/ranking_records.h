@@ -1,7 +1,8 @@
 #pragma once
 // Records shared by the ranking events (progress and timeline) and the seasons: reward bands as they
 // arrive ("first|last" ranks) and parsed, player rows ("userId|userName|avatar|score[|...]", a fifth
-// field marking the player's own row), and finished events with their top players.
+// field marking the player's own row), and finished events with their top players. The parsed records
+// carry field lists too, so a game can write them as JSON.
 
 #include <cstdint>
 #include <string>
@@ -25,6 +26,7 @@ struct RewardTopData {
   std::int32_t fromTop = 0;
   std::int32_t toTop = 0;
   std::string reward;
+  ENGINE_JSON_FIELDS(fromTop, toTop, reward)
 };
 
 // One parsed band per raw band, in order.
@@ -39,6 +41,7 @@ struct UserData {
   std::string avatar;
   std::int32_t score = 0;
   bool isSelf = false;
+  ENGINE_JSON_FIELDS(userId, userName, avatar, score, isSelf)
 };
 
 struct EventFinishedRawData {
@@ -58,6 +61,7 @@ struct EventFinishedData {
   std::string reward;
   std::string milestones;
   std::vector<UserData> topPlayerDatas;
+  ENGINE_JSON_FIELDS(id, top, reward, milestones, topPlayerDatas)
 };
 
 }  // namespace qev::ranking

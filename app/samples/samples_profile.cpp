@@ -1,0 +1,33 @@
+#include "app/samples/samples_profile.h"
+
+#include "backend/standin_backend.h"
+#include "engine/core/application.h"
+#include "engine/core/prefab.h"
+#include "engine/device/local_notifications.h"
+
+namespace app {
+
+AppProfile SamplesProfile() {
+  AppProfile p;
+  p.program = "qev_samples";
+  p.bundleId = "com.qev.samples";
+  p.version = "1.0.0";
+  p.productName = "QEV SDK Samples";
+  p.companyName = "QEV";
+  p.dataFolderName = "qev_samples";
+  p.dataFolderVariable = "QEV_SAMPLES_DATA_DIR";
+  p.scenesFolder = "samples/scenes";
+  // Mails, ranking events, leaderboards, seasons and gift codes; the in-house campaigns with their
+  // creatives are the stand-in's own.
+  p.seedBackend = [](backend::StandInBackend& standIn, std::string& error) {
+    const auto file = engine::AssetFiles::root() / "samples/backend_seed.json";
+    if (standIn.SeedFromFile(file.string(), &error)) return true;
+    error = "the sample backend data " + file.string() + ": " + error;
+    return false;
+  };
+  // The notification sample's notifications are kept in "notifications.json" in the data folder.
+  p.startServices = [](const RunOptions&) { engine::LocalNotifications::UseDataFolder(engine::Application::persistentDataPath()); };
+  return p;
+}
+
+}  // namespace app
