@@ -19,6 +19,7 @@ AppProfile GameProfile() {
   p.dataFolderName = "oneline";
   p.dataFolderVariable = "ONELINE_DATA_DIR";
   p.scenesFolder = "scenes";
+  p.defaultScene = "Game";
   p.startServices = [](const RunOptions& o) {
     const auto& data = engine::Application::persistentDataPath();
     // The stand-ins of the analytics and remote-configuration and the attribution services keep

@@ -1,34 +1,8 @@
 // The game: oneline_game [--headless] [--frames N] [--input FILE] [--screenshot FILE [--screenshot-at N]]
 //                        [--data DIR] [--scene NAME] [--backend URL]
 
-#include <cstdio>
-#include <exception>
-#include <string>
-#include <vector>
-
 #include "app/game/game_profile.h"
-#include "app/runner/app_run.h"
 
-int main(int argc, char** argv) {
-  const app::AppProfile profile = app::GameProfile();
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  std::string error;
-  auto options = app::ParseRunOptions(args, "Game", error);
-  if (!options) {
-    std::fprintf(stderr, "%s: %s\n%s", profile.program.c_str(), error.c_str(), app::RunUsage(profile.program, "Game").c_str());
-    return 2;
-  }
-  if (options->help) {
-    std::fputs(app::RunUsage(profile.program, "Game").c_str(), stdout);
-    return 0;
-  }
-  int code = 1;
-  try {
-    code = app::RunApp(profile, *options);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s: %s\n", profile.program.c_str(), e.what());
-  }
-  // No SDL_Quit: it unloads the X libraries, whose allocations then read as leaks; the process
-  // end releases everything.
-  return code;
-}
+// No SDL_Quit at the end: it unloads the X libraries, whose allocations then read as leaks; the
+// process end releases everything.
+int main(int argc, char** argv) { return app::RunMain(app::GameProfile(), argc, argv); }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -67,6 +68,27 @@ class OffscreenSurface : public Surface {
 };
 
 }  // namespace
+
+int RunMain(const AppProfile& profile, int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = ParseRunOptions(args, profile.defaultScene, error);
+  if (!options) {
+    std::fprintf(stderr, "%s: %s\n%s", profile.program.c_str(), error.c_str(),
+                 RunUsage(profile.program, profile.defaultScene).c_str());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(RunUsage(profile.program, profile.defaultScene).c_str(), stdout);
+    return 0;
+  }
+  try {
+    return RunApp(profile, *options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", profile.program.c_str(), e.what());
+    return 1;
+  }
+}
 
 std::vector<std::string> RegisterSceneFiles(const std::string& scenesFolder) {
   std::vector<std::string> names;

@@ -23,6 +23,7 @@ struct AppProfile {
   std::string dataFolderName;          // the default data folder's name, under the user's data folder
   std::string dataFolderVariable;      // an environment variable naming the data folder instead (optional)
   std::string scenesFolder = "scenes";  // under the assets root
+  std::string defaultScene;             // opened unless --scene names another
   // Fills the embedded stand-in backend before it starts (optional).
   std::function<bool(backend::StandInBackend&, std::string& error)> seedBackend;
   // The program's stand-ins of outside services: started once the data folder is known, awaited
@@ -40,6 +41,10 @@ void ConfigureEngine(const AppProfile& profile);
 // unknown scene, unusable data folder, a backend URL that is not https or loopback http, an embedded
 // backend that cannot start).
 int RunApp(const AppProfile& profile, const RunOptions& options);
+
+// The whole program: reads the command line (usage on --help or a bad one), runs, and returns the
+// exit code (a failure thrown out of the run is reported as 1).
+int RunMain(const AppProfile& profile, int argc, char** argv);
 
 // Registers every scene file of `scenesFolder` (under the assets root) under its file name; returns the names.
 std::vector<std::string> RegisterSceneFiles(const std::string& scenesFolder);

@@ -17,6 +17,7 @@ AppProfile SamplesProfile() {
   p.dataFolderName = "qev_samples";
   p.dataFolderVariable = "QEV_SAMPLES_DATA_DIR";
   p.scenesFolder = "samples/scenes";
+  p.defaultScene = kSamplesHub;
   // Mails, ranking events, leaderboards, seasons and gift codes; the in-house campaigns with their
   // creatives are the stand-in's own.
   p.seedBackend = [](backend::StandInBackend& standIn, std::string& error) {
