@@ -416,21 +416,11 @@ int AdViewService::CountCalls(const std::string& call) const {
 }
 
 void AdViewService::WaitIdle() {
-  ServiceThread* w;
-  {
-    std::lock_guard lock(mutex_);
-    w = worker_.get();
-  }
-  if (w) w->WaitIdle();
+  WaitIdleOutside(mutex_, worker_);
 }
 
 void AdViewService::Reset() {
-  std::unique_ptr<ServiceThread> worker;
-  {
-    std::lock_guard lock(mutex_);
-    worker = std::move(worker_);
-  }
-  worker.reset();
+  StopOutside(mutex_, worker_);
   std::lock_guard lock(mutex_);
   script_ = Script{};
   folder_.clear();

@@ -204,21 +204,11 @@ int AnalyticsService::fetchCount() const {
 }
 
 void AnalyticsService::WaitIdle() {
-  ServiceThread* w;
-  {
-    std::lock_guard lock(mutex_);
-    w = worker_.get();
-  }
-  if (w) w->WaitIdle();
+  WaitIdleOutside(mutex_, worker_);
 }
 
 void AnalyticsService::Reset() {
-  std::unique_ptr<ServiceThread> worker;
-  {
-    std::lock_guard lock(mutex_);
-    worker = std::move(worker_);
-  }
-  worker.reset();  // joins after the queued answers ran
+  StopOutside(mutex_, worker_);
   std::lock_guard lock(mutex_);
   script_ = Script{};
   folder_.clear();

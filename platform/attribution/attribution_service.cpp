@@ -142,21 +142,11 @@ int AttributionService::initCount() const {
 }
 
 void AttributionService::WaitIdle() {
-  ServiceThread* w;
-  {
-    std::lock_guard lock(mutex_);
-    w = worker_.get();
-  }
-  if (w) w->WaitIdle();
+  WaitIdleOutside(mutex_, worker_);
 }
 
 void AttributionService::Reset() {
-  std::unique_ptr<ServiceThread> worker;
-  {
-    std::lock_guard lock(mutex_);
-    worker = std::move(worker_);
-  }
-  worker.reset();
+  StopOutside(mutex_, worker_);
   std::lock_guard lock(mutex_);
   script_ = Script{};
   folder_.clear();

@@ -59,6 +59,23 @@ void ServiceThread::Loop() {
   }
 }
 
+void WaitIdleOutside(std::mutex& lock, const std::unique_ptr<ServiceThread>& worker) {
+  ServiceThread* w;
+  {
+    std::lock_guard guard(lock);
+    w = worker.get();
+  }
+  if (w) w->WaitIdle();
+}
+
+void StopOutside(std::mutex& lock, std::unique_ptr<ServiceThread>& worker) {
+  std::unique_ptr<ServiceThread> stopping;
+  {
+    std::lock_guard guard(lock);
+    stopping = std::move(worker);
+  }
+}
+
 void AppendJsonLine(const std::filesystem::path& folder, const std::string& file, const nlohmann::ordered_json& line) {
   if (folder.empty()) return;
   std::ofstream out(folder / file, std::ios::app);

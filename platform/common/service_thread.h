@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -42,6 +43,11 @@ class ServiceThread {
   bool stopping_ = false;
   std::thread thread_;
 };
+
+// For a stand-in that keeps its worker under its own lock: waits for the worker, or stops it (after
+// the answers already queued have run), outside that lock, since those answers may take the lock.
+void WaitIdleOutside(std::mutex& lock, const std::unique_ptr<ServiceThread>& worker);
+void StopOutside(std::mutex& lock, std::unique_ptr<ServiceThread>& worker);
 
 // Appends one JSON line to `folder`/`file`; nothing when `folder` is empty.
 void AppendJsonLine(const std::filesystem::path& folder, const std::string& file, const nlohmann::ordered_json& line);

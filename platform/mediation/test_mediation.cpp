@@ -247,21 +247,11 @@ void TestMediation::Fire(MediationAdFormat format, MediationEvent event, Mediati
 }
 
 void TestMediation::WaitIdle() {
-  ServiceThread* worker;
-  {
-    std::lock_guard lock(mutex_);
-    worker = worker_.get();
-  }
-  if (worker) worker->WaitIdle();
+  WaitIdleOutside(mutex_, worker_);
 }
 
 void TestMediation::Reset() {
-  std::unique_ptr<ServiceThread> worker;
-  {
-    std::lock_guard lock(mutex_);
-    worker = std::move(worker_);
-  }
-  worker.reset();
+  StopOutside(mutex_, worker_);
   std::lock_guard lock(mutex_);
   script_ = Script{};
   folder_.clear();
