@@ -53,20 +53,6 @@ class Quiet {
   std::filesystem::path folder_;
 };
 
-std::vector<StageData> Levels(int count, int unlocked) {
-  std::vector<StageData> out;
-  for (int i = 0; i < count; ++i) {
-    StageData s;
-    s.name = s.id = "Level_" + std::to_string(i + 1);
-    s.index = i;
-    s.level = i + 1;
-    s.isUnlocked = i < unlocked;
-    s.isSelected = i == unlocked - 1;
-    out.push_back(s);
-  }
-  return out;
-}
-
 void WriteThumbnails(const engine::testing::TempAssets& assets, int count) {
   for (int i = 1; i <= count; ++i) {
     engine::testing::WriteText(assets / ("Thumbs/Level_" + std::to_string(i) + ".svg"),
@@ -86,7 +72,7 @@ game_testing::LevelListParts Fresh(int count) {
   platform::adview::AdViewService::Instance().Reset();
   platform::AnalyticsService::Instance().Reset();
   // The same six levels unlocked in both sets: the rows in sight look alike.
-  game_testing::LevelListParts parts = game_testing::BuildLevelList(Levels(count, 6), 1500);
+  game_testing::LevelListParts parts = game_testing::BuildLevelList(game_testing::Levels(count, 6), 1500);
   Frame();
   Frame();
   return parts;
@@ -158,7 +144,7 @@ void BM_SceneStart(benchmark::State& state) {
   engine::Json thumbnails = {{"thumbnailsLevel", engine::Json::array()}};
   for (int i = 1; i <= thumbs; ++i) thumbnails["thumbnailsLevel"].push_back("Thumbs/Level_" + std::to_string(i));
   engine::testing::WriteText(assets / "Data/Thumbnails.json", thumbnails.dump());
-  const std::string stages = StagesAsset(Levels(count, 1)).ToJson();
+  const std::string stages = StagesAsset(game_testing::Levels(count, 1)).ToJson();
   engine::testing::WriteText(assets / "Data/StagesAsset.json", stages);
   engine::testing::WriteText(assets / "Data/StagesAsset2.json", stages);
   engine::testing::WriteText(assets / "scenes/Start.json", R"({"objects": [{"name": "DataManager", "components": [{"type": "DataManager",

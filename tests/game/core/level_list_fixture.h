@@ -31,6 +31,23 @@
 
 namespace game_testing {
 
+// Levels "Level_1".."Level_<count>"; the first `unlocked` are unlocked and the last of them is
+// the current one.
+inline std::vector<StageData> Levels(int count, int unlocked = 1) {
+  std::vector<StageData> out;
+  for (int i = 0; i < count; ++i) {
+    StageData s;
+    s.name = s.id = "Level_" + std::to_string(i + 1);
+    s.index = i;
+    s.level = i + 1;
+    s.isUnlocked = i < unlocked;
+    s.isSelected = i == unlocked - 1;
+    out.push_back(s);
+  }
+  return out;
+}
+
+
 struct LevelListParts {
   DataManager* data = nullptr;
   UIListLevel* list = nullptr;

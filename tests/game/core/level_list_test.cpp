@@ -18,23 +18,8 @@ namespace {
 
 using game_testing::BuildLevelList;
 using game_testing::LevelListParts;
+using game_testing::Levels;
 using platform::adview::AdViewService;
-
-// Levels "Level_1".."Level_<count>"; the first `unlocked` are unlocked and the last of them is
-// the current one.
-std::vector<StageData> Levels(int count, int unlocked = 1) {
-  std::vector<StageData> out;
-  for (int i = 0; i < count; ++i) {
-    StageData s;
-    s.name = s.id = "Level_" + std::to_string(i + 1);
-    s.index = i;
-    s.level = i + 1;
-    s.isUnlocked = i < unlocked;
-    s.isSelected = i == unlocked - 1;
-    out.push_back(s);
-  }
-  return out;
-}
 
 class LevelListTest : public engine::testing::EngineTest {
  protected:
