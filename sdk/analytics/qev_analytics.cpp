@@ -94,23 +94,20 @@ std::string QEVAnalytics::ToText(analytics::AdPlatform platform) {
   return Number(platform);
 }
 
-std::vector<Parameter> QEVAnalytics::Stamped(const QEVClient& client, std::size_t count) {
-  std::vector<Parameter> parameters;
-  parameters.reserve(count + 2);
-  parameters.emplace_back("utcTime", ToTicks(client.GetServerUtcTime()));
-  parameters.emplace_back("sdkVersion", SdkVersion());
-  return parameters;
+EventWriter QEVAnalytics::Stamped(const QEVClient& client, std::string_view eventName) {
+  EventWriter event(eventName);
+  event.Add("utcTime", ToTicks(client.GetServerUtcTime()));
+  event.Add("sdkVersion", SdkVersion());
+  return event;
 }
 
-void QEVAnalytics::Deliver(QEVClient& client, std::string eventName, std::vector<Parameter> parameters) {
+void QEVAnalytics::Deliver(QEVClient& client, EventWriter& event) {
   const auto& table = client.EventTypes();
-  const auto kind = table.find(eventName);
-  const bool now = kind != table.end() && kind->second == EventType::SendNow;
-  EventItem item(std::move(eventName), std::move(parameters));
-  if (now) {
-    client.AddLogRequestNowToQueue(std::move(item));
+  const auto kind = table.find(std::string(event.eventName()));
+  if (kind != table.end() && kind->second == EventType::SendNow) {
+    client.AddPackedLogRequestNowToQueue(event.Packed());
   } else {
-    client.AddLogRequestToQueue(std::move(item));
+    client.AddPackedLogRequestToQueue(event.Packed());
   }
 }
 
@@ -121,29 +118,29 @@ void QEVAnalytics::LogEvent(const std::string& eventName, std::vector<Parameter>
     engine::Debug::LogError("eventName is null or empty!!");
     return;
   }
-  std::vector<Parameter> all = Stamped(*client, parameters.size());
-  for (Parameter& parameter : parameters) {
+  EventWriter event = Stamped(*client, eventName);
+  for (const Parameter& parameter : parameters) {
     if (parameter.name.empty()) {
       engine::Debug::LogError("Parameter name is null or empty!!");
       continue;
     }
-    all.push_back(std::move(parameter));
+    event.Add(parameter.name, parameter.value);
   }
-  Deliver(*client, eventName, std::move(all));
+  Deliver(*client, event);
 }
 
 void QEVAnalytics::LevelLog(const std::string& currentLevel, analytics::LevelTrackingStatus levelStatus, int duration,
                             const std::string& group, const std::string& userType, const std::string& subGroup) {
   QEVClient* client = QEVClient::GetInstance();
   if (!client) return;
-  std::vector<Parameter> parameters = Stamped(*client, 6);
-  parameters.emplace_back("currentLevel", currentLevel);
-  parameters.emplace_back("levelStatus", ToText(levelStatus));
-  parameters.emplace_back("duration", duration);
-  parameters.emplace_back("group", group);
-  parameters.emplace_back("subGroup", subGroup);
-  parameters.emplace_back("userType", userType);
-  Deliver(*client, "level_log", std::move(parameters));
+  EventWriter event = Stamped(*client, "level_log");
+  event.Add("currentLevel", currentLevel);
+  event.Add("levelStatus", ToText(levelStatus));
+  event.Add("duration", duration);
+  event.Add("group", group);
+  event.Add("subGroup", subGroup);
+  event.Add("userType", userType);
+  Deliver(*client, event);
 }
 
 void QEVAnalytics::LevelLog(const std::string& currentLevel, analytics::LevelTrackingStatus levelStatus,
@@ -162,16 +159,16 @@ void QEVAnalytics::LevelLogForMiniGame(const std::string& miniGameName, const st
                                        const std::string& userType, const std::string& subGroup, const std::string& mainLevel) {
   QEVClient* client = QEVClient::GetInstance();
   if (!client) return;
-  std::vector<Parameter> parameters = Stamped(*client, 8);
-  parameters.emplace_back("gameName", miniGameName);
-  parameters.emplace_back("mainLevel", mainLevel);
-  parameters.emplace_back("levelName", levelName);
-  parameters.emplace_back("levelStatus", ToText(levelStatus));
-  parameters.emplace_back("duration", duration);
-  parameters.emplace_back("group", group);
-  parameters.emplace_back("subGroup", subGroup);
-  parameters.emplace_back("userType", userType);
-  Deliver(*client, "level_log_for_mini_game", std::move(parameters));
+  EventWriter event = Stamped(*client, "level_log_for_mini_game");
+  event.Add("gameName", miniGameName);
+  event.Add("mainLevel", mainLevel);
+  event.Add("levelName", levelName);
+  event.Add("levelStatus", ToText(levelStatus));
+  event.Add("duration", duration);
+  event.Add("group", group);
+  event.Add("subGroup", subGroup);
+  event.Add("userType", userType);
+  Deliver(*client, event);
 }
 
 void QEVAnalytics::LevelLogForMiniGame(const std::string& miniGameName, const std::string& levelName,
@@ -195,16 +192,16 @@ void QEVAnalytics::TaskQuestLog(const std::string& targetLevel, const std::strin
   }
   QEVClient* client = QEVClient::GetInstance();
   if (!client) return;
-  std::vector<Parameter> parameters = Stamped(*client, 8);
-  parameters.emplace_back("targetLevel", targetLevel);
-  parameters.emplace_back("taskName", taskName);
-  parameters.emplace_back("taskPriority", taskPriority);
-  parameters.emplace_back("status", ToText(status));
-  parameters.emplace_back("duration", duration);
-  parameters.emplace_back("group", group);
-  parameters.emplace_back("subGroup", subGroup);
-  parameters.emplace_back("userType", userType);
-  Deliver(*client, "task_quest_log", std::move(parameters));
+  EventWriter event = Stamped(*client, "task_quest_log");
+  event.Add("targetLevel", targetLevel);
+  event.Add("taskName", taskName);
+  event.Add("taskPriority", taskPriority);
+  event.Add("status", ToText(status));
+  event.Add("duration", duration);
+  event.Add("group", group);
+  event.Add("subGroup", subGroup);
+  event.Add("userType", userType);
+  Deliver(*client, event);
 }
 
 void QEVAnalytics::TaskQuestLog(const std::string& targetLevel, const std::string& taskName, int taskPriority,
@@ -231,16 +228,16 @@ void QEVAnalytics::AdImpressionLog(const std::string& targetLevel, const std::st
                                    const std::string& userType, const std::string& subGroup) {
   QEVClient* client = QEVClient::GetInstance();
   if (!client) return;
-  std::vector<Parameter> parameters = Stamped(*client, 8);
-  parameters.emplace_back("targetLevel", targetLevel);
-  parameters.emplace_back("adPlatform", adPlatform);
-  parameters.emplace_back("adSource", adSource);
-  parameters.emplace_back("adType", adType);
-  parameters.emplace_back("value", value);
-  parameters.emplace_back("group", group);
-  parameters.emplace_back("subGroup", subGroup);
-  parameters.emplace_back("userType", userType);
-  Deliver(*client, "ad_impression_log", std::move(parameters));
+  EventWriter event = Stamped(*client, "ad_impression_log");
+  event.Add("targetLevel", targetLevel);
+  event.Add("adPlatform", adPlatform);
+  event.Add("adSource", adSource);
+  event.Add("adType", adType);
+  event.Add("value", value);
+  event.Add("group", group);
+  event.Add("subGroup", subGroup);
+  event.Add("userType", userType);
+  Deliver(*client, event);
 }
 
 void QEVAnalytics::AdImpressionLog(const std::string& targetLevel, analytics::AdPlatform adPlatform, const std::string& adSource,
@@ -253,15 +250,15 @@ void QEVAnalytics::AdsLog(const std::string& targetLevel, int adType, const std:
                           const std::string& userType, analytics::AdActionType actionType, const std::string& subGroup) {
   QEVClient* client = QEVClient::GetInstance();
   if (!client) return;
-  std::vector<Parameter> parameters = Stamped(*client, 7);
-  parameters.emplace_back("targetLevel", targetLevel);
-  parameters.emplace_back("adType", adType);
-  parameters.emplace_back("adWhere", adWhere);
-  parameters.emplace_back("group", group);
-  parameters.emplace_back("subGroup", subGroup);
-  parameters.emplace_back("userType", userType);
-  parameters.emplace_back("actionType", Number(actionType));
-  Deliver(*client, "ads_log", std::move(parameters));
+  EventWriter event = Stamped(*client, "ads_log");
+  event.Add("targetLevel", targetLevel);
+  event.Add("adType", adType);
+  event.Add("adWhere", adWhere);
+  event.Add("group", group);
+  event.Add("subGroup", subGroup);
+  event.Add("userType", userType);
+  event.Add("actionType", Number(actionType));
+  Deliver(*client, event);
 }
 
 void QEVAnalytics::AdsLog(const std::string& targetLevel, analytics::AdType adType, const std::string& adWhere,
@@ -275,31 +272,31 @@ void QEVAnalytics::ResourceLog(const std::string& targetLevel, analytics::FlowTy
                                const std::string& group, const std::string& userType, const std::string& subGroup) {
   QEVClient* client = QEVClient::GetInstance();
   if (!client) return;
-  std::vector<Parameter> parameters = Stamped(*client, 9);
-  parameters.emplace_back("targetLevel", targetLevel);
-  parameters.emplace_back("flowType", Number(flowType));
-  parameters.emplace_back("currency", currency);
-  parameters.emplace_back("source", source);
-  parameters.emplace_back("sourceDetail", sourceDetail);
-  parameters.emplace_back("amount", amount);
-  parameters.emplace_back("group", group);
-  parameters.emplace_back("subGroup", subGroup);
-  parameters.emplace_back("userType", userType);
-  Deliver(*client, "resource_log", std::move(parameters));
+  EventWriter event = Stamped(*client, "resource_log");
+  event.Add("targetLevel", targetLevel);
+  event.Add("flowType", Number(flowType));
+  event.Add("currency", currency);
+  event.Add("source", source);
+  event.Add("sourceDetail", sourceDetail);
+  event.Add("amount", amount);
+  event.Add("group", group);
+  event.Add("subGroup", subGroup);
+  event.Add("userType", userType);
+  Deliver(*client, event);
 }
 
 void QEVAnalytics::FunnelLog(const std::string& funnelName, int priority, const std::string& actionName,
                              const std::string& group, const std::string& subGroup, const std::string& userType) {
   QEVClient* client = QEVClient::GetInstance();
   if (!client) return;
-  std::vector<Parameter> parameters = Stamped(*client, 6);
-  parameters.emplace_back("funnelName", funnelName);
-  parameters.emplace_back("actionName", actionName);
-  parameters.emplace_back("priority", priority);
-  parameters.emplace_back("group", group);
-  parameters.emplace_back("subGroup", subGroup);
-  parameters.emplace_back("userType", userType);
-  Deliver(*client, "funnel_log", std::move(parameters));
+  EventWriter event = Stamped(*client, "funnel_log");
+  event.Add("funnelName", funnelName);
+  event.Add("actionName", actionName);
+  event.Add("priority", priority);
+  event.Add("group", group);
+  event.Add("subGroup", subGroup);
+  event.Add("userType", userType);
+  Deliver(*client, event);
 }
 
 void QEVAnalytics::CounterLog(const std::vector<CounterItem>& counters, const std::string& counterType,
@@ -334,14 +331,14 @@ void QEVAnalytics::NotificationLocalClickLog(const std::string& channelId, const
   if (!client) return;
   std::string pushTime;
   if (deliverTime) pushTime = std::to_string(ToTicks(deliverTime->isUtc ? deliverTime->value : LocalToUtc(deliverTime->value)));
-  std::vector<Parameter> parameters = Stamped(*client, 6);
-  parameters.emplace_back("channelId", channelId);
-  parameters.emplace_back("notificationId", notificationId);
-  parameters.emplace_back("data", data);
-  parameters.emplace_back("title", title);
-  parameters.emplace_back("pushTime", pushTime);
-  parameters.emplace_back("clickTime", ToTicks(UtcNow()));
-  Deliver(*client, "notification_local_click", std::move(parameters));
+  EventWriter event = Stamped(*client, "notification_local_click");
+  event.Add("channelId", channelId);
+  event.Add("notificationId", notificationId);
+  event.Add("data", data);
+  event.Add("title", title);
+  event.Add("pushTime", pushTime);
+  event.Add("clickTime", ToTicks(UtcNow()));
+  Deliver(*client, event);
 }
 
 std::string QEVAnalytics::LogSessionTimeUrl() {
@@ -367,9 +364,9 @@ void QEVAnalytics::TimePlayRealTimeLog(float timePlay) {
   engine::Debug::Log("TimePlayRealTimeLog: " + std::to_string(seconds));
   QEVClient* client = QEVClient::GetInstance();
   if (!client) return;
-  std::vector<Parameter> parameters = Stamped(*client, 1);
-  parameters.emplace_back("duration", seconds);
-  Deliver(*client, "time_play_realtime_log", std::move(parameters));
+  EventWriter event = Stamped(*client, "time_play_realtime_log");
+  event.Add("duration", seconds);
+  Deliver(*client, event);
 }
 
 }  // namespace qev

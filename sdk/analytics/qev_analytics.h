@@ -9,12 +9,14 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/local_clock.h"
 #include "sdk/analytics/ad_enums.h"
 #include "sdk/analytics/analytics_enums.h"
 #include "sdk/analytics/event_type.h"
+#include "sdk/core/event_queue.h"
 #include "sdk/models/counter_item.h"
 #include "sdk/models/parameter.h"
 #include "sdk/utilities/ticks.h"
@@ -105,10 +107,10 @@ class QEVAnalytics {
 
  private:
   static std::string LogSessionTimeUrl();
-  // A parameter list that starts with "utcTime" and "sdkVersion", with room for `count` more.
-  static std::vector<Parameter> Stamped(const QEVClient& client, std::size_t count);
+  // An event whose parameters start with "utcTime" and "sdkVersion".
+  static EventWriter Stamped(const QEVClient& client, std::string_view eventName);
   // Hands the finished event to the send-now or the batch queue by the client's table.
-  static void Deliver(QEVClient& client, std::string eventName, std::vector<Parameter> parameters);
+  static void Deliver(QEVClient& client, EventWriter& event);
 };
 
 }  // namespace qev

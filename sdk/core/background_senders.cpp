@@ -28,7 +28,7 @@ BackgroundSenders::~BackgroundSenders() { Shutdown(); }
 
 BackgroundSenders::Lane BackgroundSenders::AddLane(std::function<Step()> sendOne) {
   std::lock_guard lock(mutex_);
-  lanes_.push_back(LaneState{std::move(sendOne)});
+  lanes_.emplace_back(std::move(sendOne));
   return lanes_.size() - 1;
 }
 
@@ -48,14 +48,21 @@ void BackgroundSenders::StartThreadOrNotify() {
 }
 
 void BackgroundSenders::Wake(Lane lane) {
-  std::lock_guard lock(mutex_);
-  if (stopping_ || lane >= lanes_.size()) return;
+  // Lanes are all added before the first wake, so the list does not change under this read.
+  if (lane >= lanes_.size()) return;
   LaneState& state = lanes_[lane];
-  ++state.generation;
-  // Every thread there may be is at work already: the generation tells them to look again.
-  if (state.wanted && waitingThreads_ == 0 && threads_.size() == maxThreads_) return;
-  state.wanted = true;
+  const std::uint64_t before = state.state.fetch_add(kOneWake, std::memory_order_acq_rel);
+  // A thread works the lane or is on its way: the new count tells it to look again.
+  if ((before & kWanted) != 0) return;
+  std::lock_guard lock(mutex_);
+  if (stopping_) return;
+  state.state.fetch_or(kWanted, std::memory_order_acq_rel);
   StartThreadOrNotify();
+}
+
+void BackgroundSenders::AddHelper() {
+  std::lock_guard lock(mutex_);
+  if (!stopping_) StartThreadOrNotify();
 }
 
 bool BackgroundSenders::Post(std::function<void()> job) {
@@ -67,7 +74,24 @@ bool BackgroundSenders::Post(std::function<void()> job) {
 }
 
 bool BackgroundSenders::HasWork() const {
-  return !jobs_.empty() || std::any_of(lanes_.begin(), lanes_.end(), [](const LaneState& lane) { return lane.wanted; });
+  return !jobs_.empty() || std::any_of(lanes_.begin(), lanes_.end(), [](const LaneState& lane) { return lane.wanted(); });
+}
+
+// Called with the lock held; works the lane until it has nothing more for now.
+void BackgroundSenders::WorkLane(LaneState& lane, std::unique_lock<std::mutex>& lock) {
+  while (!stopping_ && lane.wanted()) {
+    const std::uint64_t seen = lane.state.load(std::memory_order_acquire);
+    lock.unlock();
+    const Step step = Guarded(lane.sendOne, Step::Blocked);
+    lock.lock();
+    if (step == Step::Blocked) {
+      lane.state.fetch_and(~kWanted, std::memory_order_acq_rel);
+    } else if (step == Step::Empty) {
+      // Fails when a wake came while this thread found nothing: new events, so look again.
+      std::uint64_t expected = seen | kWanted;
+      lane.state.compare_exchange_strong(expected, seen & ~kWanted, std::memory_order_acq_rel);
+    }
+  }
 }
 
 void BackgroundSenders::Work() {
@@ -85,18 +109,8 @@ void BackgroundSenders::Work() {
       Guarded([&] { job(); return 0; }, 0);
       lock.lock();
     } else {
-      // The first wanted lane, worked until it has nothing more for now.
-      const auto wanted = std::find_if(lanes_.begin(), lanes_.end(), [](const LaneState& lane) { return lane.wanted; });
-      const Lane lane = static_cast<Lane>(wanted - lanes_.begin());
-      while (!stopping_ && lanes_[lane].wanted) {
-        const std::size_t generation = lanes_[lane].generation;
-        const std::function<Step()>& sendOne = lanes_[lane].sendOne;
-        lock.unlock();
-        const Step step = Guarded(sendOne, Step::Blocked);
-        lock.lock();
-        // A wake that came while this thread found nothing means new events: look again.
-        if (step == Step::Blocked || (step == Step::Empty && generation == lanes_[lane].generation)) lanes_[lane].wanted = false;
-      }
+      const auto wanted = std::find_if(lanes_.begin(), lanes_.end(), [](const LaneState& lane) { return lane.wanted(); });
+      if (wanted != lanes_.end()) WorkLane(*wanted, lock);
     }
     --running_;
     if (running_ == 0 && !HasWork()) idle_.notify_all();
@@ -110,7 +124,7 @@ void BackgroundSenders::Shutdown() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
     jobs_.clear();
-    for (LaneState& lane : lanes_) lane.wanted = false;
+    for (LaneState& lane : lanes_) lane.state.fetch_and(~kWanted, std::memory_order_acq_rel);
     threads.swap(threads_);
     abort = abort_;
   }

@@ -1,6 +1,8 @@
 #include "sdk/core/event_queue.h"
 
-#include <iterator>
+#include <charconv>
+#include <cstring>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "sdk/messagepack/message_pack_reader.h"
@@ -9,83 +11,162 @@ namespace qev {
 namespace {
 
 constexpr int kMaximumDepth = 8;
+// Buffer sizes kept for reuse, and how large the taken front grows before it is dropped.
+constexpr std::size_t kKeptScratch = 64 * 1024;
+constexpr std::size_t kKeptBuffer = 1024 * 1024;
+constexpr std::size_t kCompactAfterEvents = 1024;
+constexpr std::size_t kCompactAfterBytes = 64 * 1024;
 
 std::size_t ArrayHeaderSize(std::size_t count) { return count < 16 ? 1 : count < 65536 ? 3 : 5; }
 std::size_t TextHeaderSize(std::size_t length) { return length < 32 ? 1 : length < 256 ? 2 : length < 65536 ? 3 : 5; }
 
-void PutBigEndian(std::string& out, std::uint64_t value, int bytes) {
-  for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 0xff);
+// The writers below put their bytes at `at` and return the end: the caller has sized the space.
+char* PutBigEndian(char* at, std::uint64_t value, int bytes) {
+  for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8) *at++ = static_cast<char>((value >> shift) & 0xff);
+  return at;
 }
 
-void PutArrayHeader(std::string& out, std::size_t count) {
+char* PutArrayHeader(char* at, std::size_t count) {
   if (count < 16) {
-    out += static_cast<char>(0x90 | count);
-  } else if (count < 65536) {
-    out += static_cast<char>(0xdc);
-    PutBigEndian(out, count, 2);
-  } else {
-    out += static_cast<char>(0xdd);
-    PutBigEndian(out, count, 4);
+    *at++ = static_cast<char>(0x90 | count);
+    return at;
   }
+  if (count < 65536) {
+    *at++ = static_cast<char>(0xdc);
+    return PutBigEndian(at, count, 2);
+  }
+  *at++ = static_cast<char>(0xdd);
+  return PutBigEndian(at, count, 4);
 }
 
-void PutText(std::string& out, const std::string& text) {
+char* PutText(char* at, std::string_view text) {
   const std::size_t length = text.size();
   if (length < 32) {
-    out += static_cast<char>(0xa0 | length);
+    *at++ = static_cast<char>(0xa0 | length);
   } else if (length < 256) {
-    out += static_cast<char>(0xd9);
-    PutBigEndian(out, length, 1);
+    *at++ = static_cast<char>(0xd9);
+    at = PutBigEndian(at, length, 1);
   } else if (length < 65536) {
-    out += static_cast<char>(0xda);
-    PutBigEndian(out, length, 2);
+    *at++ = static_cast<char>(0xda);
+    at = PutBigEndian(at, length, 2);
   } else {
-    out += static_cast<char>(0xdb);
-    PutBigEndian(out, length, 4);
+    *at++ = static_cast<char>(0xdb);
+    at = PutBigEndian(at, length, 4);
   }
-  out += text;
+  std::memcpy(at, text.data(), length);
+  return at + length;
 }
 
-std::vector<EventItem> UnpackAll(std::vector<EventQueue::Packed> packed) {
-  std::vector<EventItem> items;
-  items.reserve(packed.size());
-  for (const EventQueue::Packed& event : packed) {
-    if (std::optional<EventItem> item = EventQueue::Unpack(event)) items.push_back(std::move(*item));
+std::size_t TextSize(std::string_view text) { return TextHeaderSize(text.size()) + text.size(); }
+
+std::size_t PackedSize(const EventItem& item) {
+  std::size_t size = ArrayHeaderSize(2) + TextSize(item.eventName());
+  if (!item.parameters) return size + 1;
+  size += ArrayHeaderSize(item.parameters->size());
+  for (const Parameter& p : *item.parameters) size += ArrayHeaderSize(2) + TextSize(p.name) + TextSize(p.value);
+  return size;
+}
+
+// Appends the event's wire form to out.
+void PackInto(std::string& out, const EventItem& item) {
+  const std::size_t start = out.size();
+  out.resize(start + PackedSize(item));
+  char* at = PutArrayHeader(out.data() + start, 2);
+  at = PutText(at, item.eventName());
+  if (item.parameters) {
+    at = PutArrayHeader(at, item.parameters->size());
+    for (const Parameter& p : *item.parameters) {
+      at = PutArrayHeader(at, 2);
+      at = PutText(at, p.name);
+      at = PutText(at, p.value);
+    }
+  } else {
+    *at++ = static_cast<char>(0xc0);
   }
-  return items;
 }
 
 }  // namespace
 
-EventQueue::Packed EventQueue::Pack(const EventItem& item) {
-  // Sized first: one allocation per event.
-  std::size_t size = ArrayHeaderSize(2) + TextHeaderSize(item.eventName().size()) + item.eventName().size();
-  if (item.parameters) {
-    size += ArrayHeaderSize(item.parameters->size());
-    for (const Parameter& p : *item.parameters) {
-      size += ArrayHeaderSize(2) + TextHeaderSize(p.name.size()) + p.name.size() + TextHeaderSize(p.value.size()) + p.value.size();
-    }
-  } else {
-    size += 1;
+void PackedEvents::Add(const EventItem& item) {
+  const std::size_t before = bytes_.size();
+  PackInto(bytes_, item);
+  sizes_.push_back(bytes_.size() - before);
+}
+
+void PackedEvents::Add(std::string_view packed) {
+  bytes_ += packed;
+  sizes_.push_back(packed.size());
+}
+
+std::vector<std::uint8_t> PackedEvents::Body() const {
+  char header[5];
+  const char* headerEnd = PutArrayHeader(header, sizes_.size());
+  std::vector<std::uint8_t> body;
+  body.reserve(static_cast<std::size_t>(headerEnd - header) + bytes_.size());
+  body.insert(body.end(), static_cast<const char*>(header), headerEnd);
+  body.insert(body.end(), bytes_.begin(), bytes_.end());
+  return body;
+}
+
+std::vector<EventItem> PackedEvents::Unpack() const {
+  std::vector<EventItem> items;
+  items.reserve(sizes_.size());
+  std::size_t offset = 0;
+  for (const std::size_t size : sizes_) {
+    if (std::optional<EventItem> item = EventQueue::Unpack(std::string_view(bytes_).substr(offset, size))) items.push_back(std::move(*item));
+    offset += size;
   }
-  Packed out;
-  out.reserve(size);
-  PutArrayHeader(out, 2);
-  PutText(out, item.eventName());
-  if (item.parameters) {
-    PutArrayHeader(out, item.parameters->size());
-    for (const Parameter& p : *item.parameters) {
-      PutArrayHeader(out, 2);
-      PutText(out, p.name);
-      PutText(out, p.value);
-    }
-  } else {
-    out += static_cast<char>(0xc0);
-  }
+  return items;
+}
+
+EventWriter::EventWriter(std::string_view eventName) {
+  constexpr std::size_t kUsualSize = 256;
+  out_.reserve(kUsualSize);
+  out_ += static_cast<char>(0x92);
+  const std::size_t at = out_.size();
+  out_.resize(at + TextSize(eventName));
+  nameSize_ = eventName.size();
+  nameAt_ = at + TextHeaderSize(nameSize_);
+  PutText(out_.data() + at, eventName);
+  // The parameter count is written when the event is taken; one byte holds up to 15.
+  countAt_ = out_.size();
+  out_ += static_cast<char>(0x90);
+}
+
+EventWriter& EventWriter::Add(std::string_view key, std::string_view value) {
+  const std::size_t at = out_.size();
+  out_.resize(at + 1 + TextSize(key) + TextSize(value));
+  char* end = out_.data() + at;
+  *end++ = static_cast<char>(0x92);
+  PutText(PutText(end, key), value);
+  ++count_;
+  return *this;
+}
+
+EventWriter& EventWriter::AddNumber(std::string_view key, std::int64_t number) {
+  char text[24];
+  const auto result = std::to_chars(text, text + sizeof text, number);
+  return Add(key, std::string_view(text, static_cast<std::size_t>(result.ptr - text)));
+}
+
+EventWriter& EventWriter::Add(std::string_view key, double number) {
+  return Add(key, std::string_view(Parameter(std::string(), number).value));
+}
+
+std::string_view EventWriter::Packed() {
+  char header[5];
+  const std::size_t size = static_cast<std::size_t>(PutArrayHeader(header, count_) - header);
+  out_.replace(countAt_, std::exchange(countSize_, size), header, size);
+  return out_;
+}
+
+std::string EventQueue::Pack(const EventItem& item) {
+  std::string out;
+  PackInto(out, item);
   return out;
 }
 
-std::optional<EventItem> EventQueue::Unpack(const Packed& packed) {
+std::optional<EventItem> EventQueue::Unpack(std::string_view packed) {
   try {
     MessagePackReader reader(std::span(reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size()), kMaximumDepth);
     reader.DepthStep();
@@ -128,69 +209,102 @@ std::optional<EventItem> EventQueue::Unpack(const Packed& packed) {
   }
 }
 
-std::vector<std::uint8_t> EventQueue::BatchBody(const std::vector<Packed>& events) {
-  std::size_t size = ArrayHeaderSize(events.size());
-  for (const Packed& event : events) size += event.size();
-  std::string header;
-  PutArrayHeader(header, events.size());
-  std::vector<std::uint8_t> body;
-  body.reserve(size);
-  body.insert(body.end(), header.begin(), header.end());
-  for (const Packed& event : events) body.insert(body.end(), event.begin(), event.end());
-  return body;
+std::string_view EventQueue::PackReused(const EventItem& item) {
+  thread_local std::string scratch;
+  if (scratch.capacity() > kKeptScratch) std::string().swap(scratch);
+  scratch.clear();
+  PackInto(scratch, item);
+  return scratch;
 }
 
-std::size_t EventQueue::Enqueue(const EventItem& item) {
-  Packed packed = Pack(item);
+// Packed outside the lock.
+std::size_t EventQueue::Enqueue(const EventItem& item) { return Enqueue(PackReused(item)); }
+
+std::size_t EventQueue::Enqueue(std::string_view packed) {
   std::lock_guard lock(mutex_);
-  items_.push_back(std::move(packed));
-  return items_.size();
+  bytes_ += packed;
+  sizes_.push_back(packed.size());
+  return sizes_.size() - head_;
 }
 
 void EventQueue::EnqueueRange(const std::vector<EventItem>& items) {
-  std::vector<Packed> packed;
-  packed.reserve(items.size());
-  for (const EventItem& item : items) packed.push_back(Pack(item));
-  EnqueuePackedRange(std::move(packed));
+  PackedEvents packed;
+  for (const EventItem& item : items) packed.Add(item);
+  EnqueuePacked(std::move(packed));
 }
 
-void EventQueue::EnqueuePackedRange(std::vector<Packed> items) {
+void EventQueue::EnqueuePacked(PackedEvents events) {
   std::lock_guard lock(mutex_);
-  items_.insert(items_.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+  bytes_ += events.bytes_;
+  sizes_.insert(sizes_.end(), events.sizes_.begin(), events.sizes_.end());
 }
 
-std::optional<std::vector<EventQueue::Packed>> EventQueue::TryTakePacked(std::size_t n) {
+PackedEvents EventQueue::TakeLocked(std::size_t n) {
+  PackedEvents out;
+  const auto first = sizes_.begin() + static_cast<std::ptrdiff_t>(head_);
+  const auto last = first + static_cast<std::ptrdiff_t>(n);
+  std::size_t bytes = 0;
+  for (auto it = first; it != last; ++it) bytes += *it;
+  out.sizes_.assign(first, last);
+  out.bytes_.assign(bytes_, byteHead_, bytes);
+  head_ += n;
+  byteHead_ += bytes;
+  CompactLocked();
+  return out;
+}
+
+void EventQueue::CompactLocked() {
+  if (head_ == sizes_.size()) {
+    head_ = 0;
+    byteHead_ = 0;
+    sizes_.clear();
+    bytes_.clear();
+    // A long offline backlog does not keep its memory once it has left.
+    if (bytes_.capacity() > kKeptBuffer) {
+      std::string().swap(bytes_);
+      std::vector<std::size_t>().swap(sizes_);
+    }
+    return;
+  }
+  // Dropping the front once it is the larger part moves each byte at most once more.
+  if (head_ >= kCompactAfterEvents && head_ * 2 >= sizes_.size()) {
+    sizes_.erase(sizes_.begin(), sizes_.begin() + static_cast<std::ptrdiff_t>(head_));
+    head_ = 0;
+  }
+  if (byteHead_ >= kCompactAfterBytes && byteHead_ * 2 >= bytes_.size()) {
+    bytes_.erase(0, byteHead_);
+    byteHead_ = 0;
+  }
+}
+
+std::optional<PackedEvents> EventQueue::TryTakePacked(std::size_t n) {
   std::lock_guard lock(mutex_);
-  if (n == 0 || items_.size() < n) return std::nullopt;
-  std::vector<Packed> batch(std::make_move_iterator(items_.begin()),
-                            std::make_move_iterator(items_.begin() + static_cast<std::ptrdiff_t>(n)));
-  items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(n));
-  return batch;
+  if (n == 0 || sizes_.size() - head_ < n) return std::nullopt;
+  return TakeLocked(n);
 }
 
 std::optional<std::vector<EventItem>> EventQueue::TryTake(std::size_t n) {
-  std::optional<std::vector<Packed>> packed = TryTakePacked(n);
+  std::optional<PackedEvents> packed = TryTakePacked(n);
   if (!packed) return std::nullopt;
-  return UnpackAll(std::move(*packed));
+  return packed->Unpack();
 }
 
-std::vector<EventQueue::Packed> EventQueue::TakeAllPacked() {
+PackedEvents EventQueue::TakeAllPacked() {
   std::lock_guard lock(mutex_);
-  std::vector<Packed> batch(std::make_move_iterator(items_.begin()), std::make_move_iterator(items_.end()));
-  items_.clear();
-  return batch;
+  return TakeLocked(sizes_.size() - head_);
 }
 
-std::vector<EventItem> EventQueue::TakeAll() { return UnpackAll(TakeAllPacked()); }
+std::vector<EventItem> EventQueue::TakeAll() { return TakeAllPacked().Unpack(); }
 
 std::size_t EventQueue::Count() const {
   std::lock_guard lock(mutex_);
-  return items_.size();
+  return sizes_.size() - head_;
 }
 
 void EventQueue::Clear() {
   std::lock_guard lock(mutex_);
-  items_.clear();
+  head_ = sizes_.size();
+  CompactLocked();
 }
 
 }  // namespace qev

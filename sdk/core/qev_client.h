@@ -143,6 +143,9 @@ class QEVClient : public engine::Component {
   // Event queues.
   void AddLogRequestToQueue(EventItem eventItem);
   void AddLogRequestNowToQueue(EventItem eventItem);
+  // The same for an event already in its wire form (EventWriter).
+  void AddPackedLogRequestToQueue(std::string_view packed);
+  void AddPackedLogRequestNowToQueue(std::string_view packed);
   void SendEventQueue();
   void SendEventQueueNow();
   void SendAllEventQueueNow();
@@ -235,7 +238,7 @@ class QEVClient : public engine::Component {
   // Several exchanges at once from the calling thread; the error callback gets the request's index.
   std::vector<SendOutcome> SendRequestsAsync(std::vector<RequestInfo> requests, const std::function<void(std::size_t)>& errorCallback);
   // Batches sent at once on the calling thread; each failed one goes back to the tail of `home`.
-  std::vector<SendOutcome> SendPackedBatches(std::vector<std::vector<EventQueue::Packed>> batches, EventQueue& home);
+  std::vector<SendOutcome> SendPackedBatches(std::vector<PackedEvents> batches, EventQueue& home);
   // What one sender thread does for a queue when woken: one batch, or why none.
   BackgroundSenders::Step SendNextBackground(EventQueue& queue, bool whole);
   // The pause drain of one queue: all of it as one batch.

@@ -34,19 +34,27 @@ bool QEVClient::QueueWaits(EventQueue& queue) {
 }
 
 void QEVClient::AddLogRequestToQueue(EventItem eventItem) {
+  if (!destroyed_) AddPackedLogRequestToQueue(EventQueue::PackReused(eventItem));
+}
+
+void QEVClient::AddPackedLogRequestToQueue(std::string_view packed) {
   if (destroyed_) return;
   if (IsWebBuild()) {
-    requestQueueMainThread.Enqueue(eventItem);
+    requestQueueMainThread.Enqueue(packed);
     if (IsLoggedIn()) SendEventQueue();
     return;
   }
-  const std::size_t queued = requestQueue.Enqueue(eventItem);
+  const std::size_t queued = requestQueue.Enqueue(packed);
   if (IsLoggedIn()) TriggerBatches(queued);
 }
 
 void QEVClient::AddLogRequestNowToQueue(EventItem eventItem) {
+  if (!destroyed_) AddPackedLogRequestNowToQueue(EventQueue::PackReused(eventItem));
+}
+
+void QEVClient::AddPackedLogRequestNowToQueue(std::string_view packed) {
   if (destroyed_) return;
-  (IsWebBuild() ? requestQueueSendNowMainThread : requestQueueSendNowBackgroundThread).Enqueue(eventItem);
+  (IsWebBuild() ? requestQueueSendNowMainThread : requestQueueSendNowBackgroundThread).Enqueue(packed);
   if (IsLoggedIn()) SendEventQueueNow();
 }
 
@@ -85,15 +93,15 @@ void QEVClient::SendEventQueueNow() {
     }
     if (requestQueueSendNowBackgroundThread.IsEmpty() || QueueWaits(requestQueueSendNowBackgroundThread)) return;
     // The queue as it stands now is one batch (send-now events are few).
-    auto batch = std::make_shared<std::vector<EventQueue::Packed>>(requestQueueSendNowBackgroundThread.TakeAllPacked());
+    auto batch = std::make_shared<PackedEvents>(requestQueueSendNowBackgroundThread.TakeAllPacked());
     if (batch->empty()) return;
     PublishSenderSettings();
     if (!senders_->Post([this, batch] {
-          std::vector<std::vector<EventQueue::Packed>> one;
+          std::vector<PackedEvents> one;
           one.push_back(std::move(*batch));
           SendPackedBatches(std::move(one), requestQueueSendNowBackgroundThread);
         })) {
-      requestQueueSendNowBackgroundThread.EnqueuePackedRange(std::move(*batch));
+      requestQueueSendNowBackgroundThread.EnqueuePacked(std::move(*batch));
     }
   } catch (...) {
   }
@@ -140,9 +148,9 @@ BackgroundSenders::Step QEVClient::SendNextBackground(EventQueue& queue, bool wh
       if (backOff) backOff->EndProbe();
     }
   } probeEnd{probe ? &backOff : nullptr};
-  std::vector<std::vector<EventQueue::Packed>> batches;
+  std::vector<PackedEvents> batches;
   if (whole) {
-    std::vector<EventQueue::Packed> all = queue.TakeAllPacked();
+    PackedEvents all = queue.TakeAllPacked();
     if (!all.empty()) batches.push_back(std::move(all));
   } else {
     const auto size = static_cast<std::size_t>(std::max(1, senderBatchSize_.load(std::memory_order_acquire)));
@@ -151,6 +159,8 @@ BackgroundSenders::Step QEVClient::SendNextBackground(EventQueue& queue, bool wh
       if (!full) break;
       batches.push_back(std::move(*full));
     }
+    // More than this thread takes at once: another sender helps while these are out.
+    if (batches.size() == kBatchesAtOnce && queue.Count() >= size) senders_->AddHelper();
   }
   if (batches.empty()) return BackgroundSenders::Step::Empty;
   const std::vector<SendOutcome> outcomes = SendPackedBatches(std::move(batches), queue);
@@ -161,7 +171,7 @@ BackgroundSenders::Step QEVClient::SendNextBackground(EventQueue& queue, bool wh
 // Runs on a sender thread.
 void QEVClient::DrainBackground(EventQueue& queue) {
   if (cancel_.cancelled() || shouldRelogin_.load(std::memory_order_acquire) || BackOffOf(queue).Holding()) return;
-  std::vector<std::vector<EventQueue::Packed>> batches;
+  std::vector<PackedEvents> batches;
   batches.push_back(queue.TakeAllPacked());
   if (!batches.front().empty()) SendPackedBatches(std::move(batches), queue);
 }
@@ -194,19 +204,19 @@ void QEVClient::NoteOutcome(EventQueue& queue, SendOutcome outcome) {
   });
 }
 
-std::vector<QEVClient::SendOutcome> QEVClient::SendPackedBatches(std::vector<std::vector<EventQueue::Packed>> batches, EventQueue& home) {
+std::vector<QEVClient::SendOutcome> QEVClient::SendPackedBatches(std::vector<PackedEvents> batches, EventQueue& home) {
   std::vector<RequestInfo> requests;
   requests.reserve(batches.size());
   const std::string url = DomainHelper::GetLogEventUrl(GetRequestContentType());
   for (const auto& batch : batches) {
     RequestInfo requestInfo(url, "POST");
     // The same bytes the request resolver writes for the batch, made from the queued wire form.
-    requestInfo.SetBodyRaw(EventQueue::BatchBody(batch));
+    requestInfo.SetBodyRaw(batch.Body());
     requestInfo.SetMessagePackContentType();
     requests.push_back(std::move(requestInfo));
   }
   std::vector<SendOutcome> outcomes =
-      SendRequestsAsync(std::move(requests), [&batches, &home](std::size_t index) { home.EnqueuePackedRange(std::move(batches[index])); });
+      SendRequestsAsync(std::move(requests), [&batches, &home](std::size_t index) { home.EnqueuePacked(std::move(batches[index])); });
   // A delivery ends the back-off; a failure in the same round starts it again from the first wait.
   if (std::any_of(outcomes.begin(), outcomes.end(), [](SendOutcome o) { return o == SendOutcome::Delivered; })) {
     NoteOutcome(home, SendOutcome::Delivered);
@@ -218,14 +228,14 @@ std::vector<QEVClient::SendOutcome> QEVClient::SendPackedBatches(std::vector<std
 }
 
 void QEVClient::SendEventBatchBackgroundThread(std::vector<EventItem> batch) {
-  std::vector<std::vector<EventQueue::Packed>> packed(1);
-  for (const EventItem& item : batch) packed.front().push_back(EventQueue::Pack(item));
+  std::vector<PackedEvents> packed(1);
+  for (const EventItem& item : batch) packed.front().Add(item);
   if (!packed.front().empty()) SendPackedBatches(std::move(packed), requestQueue);
 }
 
 void QEVClient::SendEventNowBackgroundThread(std::vector<EventItem> batch) {
-  std::vector<std::vector<EventQueue::Packed>> packed(1);
-  for (const EventItem& item : batch) packed.front().push_back(EventQueue::Pack(item));
+  std::vector<PackedEvents> packed(1);
+  for (const EventItem& item : batch) packed.front().Add(item);
   if (!packed.front().empty()) SendPackedBatches(std::move(packed), requestQueueSendNowBackgroundThread);
 }
 

@@ -250,13 +250,38 @@ TEST(EventQueueWire, PackedBatchBodyIsWhatTheResolverWrites) {
   events.push_back(wide);
   events.push_back(EventItem("none", std::nullopt));
   events.push_back(EventItem("empty"));
-  std::vector<EventQueue::Packed> packed;
-  for (const EventItem& item : events) packed.push_back(EventQueue::Pack(item));
+  PackedEvents packed;
+  for (const EventItem& item : events) packed.Add(item);
   RequestInfo info("http://127.0.0.1/", "POST");
   QEVRequestResolver().Resolve(info, events);
-  EXPECT_EQ(EventQueue::BatchBody(packed), info.bodyRaw);
-  for (std::size_t i = 0; i < events.size(); ++i) EXPECT_EQ(EventQueue::Unpack(packed[i]), events[i]) << i;
+  EXPECT_EQ(packed.Body(), info.bodyRaw);
+  EXPECT_EQ(packed.Unpack(), events);
   EXPECT_FALSE(EventQueue::Unpack("\xc1"));
+}
+
+// The typed logs write events straight to the wire form: the bytes must be those of the record.
+TEST(EventQueueWire, WriterWritesWhatPackWrites) {
+  struct Case {
+    const char* label;
+    std::string name;
+    std::vector<Parameter> parameters;
+  };
+  std::vector<Case> cases = {
+      {"no parameters", "empty", {}},
+      {"short texts and numbers", "level_log", {Parameter("n", 7), Parameter("big", std::int64_t{-638400000000000000}), Parameter("v", 2.5)}},
+      {"long name, long key, 70,000-byte value", std::string(40, 'n'), {Parameter(std::string(300, 'k'), std::string(70'000, 'v'))}},
+      {"more than 15 parameters", "wide", {}},
+  };
+  for (int i = 0; i < 20; ++i) cases.back().parameters.emplace_back("p" + std::to_string(i), i);
+  for (const Case& c : cases) {
+    EventWriter writer(c.name);
+    for (const Parameter& p : c.parameters) writer.Add(p.name, p.value);
+    EXPECT_EQ(writer.Packed(), EventQueue::Pack(EventItem(c.name, c.parameters))) << c.label;
+  }
+  // Numbers are written as the record's parameters write them.
+  EventWriter numbers("n");
+  numbers.Add("i", -12).Add("d", 0.1 + 0.2);
+  EXPECT_EQ(numbers.Packed(), EventQueue::Pack(EventItem("n", std::vector<Parameter>{Parameter("i", -12), Parameter("d", 0.1 + 0.2)})));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <deque>
 #include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -248,6 +250,47 @@ TEST(EventQueue, TakesExactlyNOrNothingAndPutsBackAtTheTail) {
   EXPECT_TRUE(queue.IsEmpty());
 }
 
+// Long runs of logging, taking and putting back, past the points where the queue drops the front
+// of its buffer, against a plain list of what must be queued.
+TEST(EventQueue, KeepsOrderAndContentAcrossLongRuns) {
+  EventQueue queue;
+  std::deque<int> model;
+  int next = 0;
+  auto log = [&](int count) {
+    for (int i = 0; i < count; ++i, ++next) {
+      // Every 97th event is large, so the bytes and the event count reach their limits apart.
+      EventItem item = Event("e", next);
+      if (next % 97 == 0) item.AddParameter(Parameter("pad", std::string(3000, 'p')));
+      queue.Enqueue(item);
+      model.push_back(next);
+    }
+  };
+  auto number = [](const EventItem& item) { return std::stoi((*item.parameters)[0].value); };
+  for (int round = 0; round < 60; ++round) {
+    log(150 + round % 7);
+    for (int take = 0; take < 4; ++take) {
+      auto batch = queue.TryTakePacked(37);
+      ASSERT_TRUE(batch);
+      std::vector<int> taken;
+      for (const EventItem& item : batch->Unpack()) taken.push_back(number(item));
+      ASSERT_EQ(taken, std::vector<int>(model.begin(), model.begin() + 37)) << "round " << round;
+      model.erase(model.begin(), model.begin() + 37);
+      // Every third batch fails and goes back to the tail.
+      if ((round + take) % 3 == 0) {
+        queue.EnqueuePacked(std::move(*batch));
+        model.insert(model.end(), taken.begin(), taken.end());
+      }
+    }
+    ASSERT_EQ(queue.Count(), model.size());
+  }
+  std::vector<int> rest;
+  for (const EventItem& item : queue.TakeAll()) rest.push_back(number(item));
+  EXPECT_EQ(rest, std::vector<int>(model.begin(), model.end()));
+  EXPECT_TRUE(queue.IsEmpty());
+  log(3);
+  EXPECT_EQ(queue.Count(), 3u) << "usable again once drained";
+}
+
 TEST(BackgroundSenders, LanesAreWorkedByBoundedThreadsUntilEmptyOrBlocked) {
   BackgroundSenders senders(2);
   std::mutex gate;
@@ -256,6 +299,8 @@ TEST(BackgroundSenders, LanesAreWorkedByBoundedThreadsUntilEmptyOrBlocked) {
   std::atomic<bool> blocked{false};
   std::unique_lock hold(gate);
   const auto lane = senders.AddLane([&] {
+    // More than this one waiting: call in a helper, as the client's lanes do.
+    if (left > 1) senders.AddHelper();
     std::lock_guard wait(gate);
     if (blocked) return BackgroundSenders::Step::Blocked;
     if (left <= 0) return BackgroundSenders::Step::Empty;
@@ -264,11 +309,11 @@ TEST(BackgroundSenders, LanesAreWorkedByBoundedThreadsUntilEmptyOrBlocked) {
     return BackgroundSenders::Step::Sent;
   });
   for (int i = 0; i < 20; ++i) senders.Wake(lane);
-  EXPECT_LE(senders.threadCount(), 2u);
+  EXPECT_EQ(senders.threadCount(), 1u) << "wakes of a lane already wanted start nothing";
   hold.unlock();
   senders.WaitIdle();
   EXPECT_EQ(sent, 20) << "one wake is enough for everything queued";
-  EXPECT_EQ(senders.peakThreadCount(), 2u);
+  EXPECT_EQ(senders.peakThreadCount(), 2u) << "helpers up to the bound";
 
   // Blocked: the lane stops at once and waits for the next wake.
   blocked = true;
