@@ -53,7 +53,7 @@ char* PutText(char* at, std::string_view text) {
     *at++ = static_cast<char>(0xdb);
     at = PutBigEndian(at, length, 4);
   }
-  std::memcpy(at, text.data(), length);
+  if (length > 0) std::memcpy(at, text.data(), length);
   return at + length;
 }
 
