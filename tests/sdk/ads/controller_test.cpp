@@ -223,6 +223,7 @@ TEST_F(ControllerTest, ShowingEmptiesTheSlotReportsAndReloads) {
   ads().SetCampaign(4, std::nullopt);  // the reload brings nothing
 
   int opened = 0;
+  const size_t before = Requests(AdsService::kLoadPath);
   controller->OnShowInterstitialAd([&](const QEVAdsData& data) {
     EXPECT_EQ(data.type, QEVAdsType::AdFullPortrait);
     ++opened;
@@ -235,8 +236,11 @@ TEST_F(ControllerTest, ShowingEmptiesTheSlotReportsAndReloads) {
   EXPECT_EQ(ads().Interactions()[0].act, 1);
   EXPECT_EQ(ads().Interactions()[0].type, 4);
 
+  // The shown ad's slot loads again (awaited, so that the next count is the next show's alone).
+  ASSERT_TRUE(StepUntil([&] { return Requests(AdsService::kLoadPath) == before + 1; }));
+
   // A show without a usable ad raises the load failure and loads.
-  const size_t loads = Requests(AdsService::kLoadPath);
+  const size_t loads = before + 1;
   controller->OnShowInterstitialAd([&](const QEVAdsData&) { ++opened; });
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(events.back(), "Load Ad AdFullPortrait failed");

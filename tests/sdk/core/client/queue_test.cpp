@@ -299,9 +299,9 @@ TEST(BackgroundSenders, LanesAreWorkedByBoundedThreadsUntilEmptyOrBlocked) {
   std::atomic<bool> blocked{false};
   std::unique_lock hold(gate);
   const auto lane = senders.AddLane([&] {
+    std::lock_guard wait(gate);
     // More than this one waiting: call in a helper, as the client's lanes do.
     if (left > 1) senders.AddHelper();
-    std::lock_guard wait(gate);
     if (blocked) return BackgroundSenders::Step::Blocked;
     if (left <= 0) return BackgroundSenders::Step::Empty;
     --left;
