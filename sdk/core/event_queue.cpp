@@ -93,11 +93,6 @@ void PackedEvents::Add(const EventItem& item) {
   sizes_.push_back(bytes_.size() - before);
 }
 
-void PackedEvents::Add(std::string_view packed) {
-  bytes_ += packed;
-  sizes_.push_back(packed.size());
-}
-
 std::vector<std::uint8_t> PackedEvents::Body() const {
   char header[5];
   const char* headerEnd = PutArrayHeader(header, sizes_.size());

@@ -25,8 +25,6 @@ class PackedEvents {
   std::size_t size() const { return sizes_.size(); }
   bool empty() const { return sizes_.empty(); }
   void Add(const EventItem& item);
-  // One packed event (see EventQueue::Pack).
-  void Add(std::string_view packed);
   // The MessagePack array of the events: the body of one batch.
   std::vector<std::uint8_t> Body() const;
   // The events that can be read back; an unreadable one is logged and left out.
