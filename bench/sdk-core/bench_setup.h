@@ -3,6 +3,7 @@
 // answer gives the batch size under test.
 
 #include <chrono>
+#include <cstddef>
 #include <thread>
 
 #include "backend/standin_backend.h"
@@ -36,12 +37,25 @@ struct Setup {
     client = engine::GameObject::Create("QEVObject")->AddComponent<QEVCore>();
     client->appId = "bench";
     client->Init();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!client->IsLoggedIn() && std::chrono::steady_clock::now() < deadline) {
-      engine::Engine::Step(1.0f / 60.0f);
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
+    StepUntil([this] { return client->IsLoggedIn(); }, std::chrono::seconds(30), std::chrono::microseconds(100));
   }
+  // Runs the main loop, as a game would, with `pause` between frames, until `done` or `limit`;
+  // returns whether it is done.
+  template <class Done>
+  static bool StepUntil(Done done, std::chrono::seconds limit, std::chrono::microseconds pause) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      engine::Engine::Step(1.0f / 60.0f);
+      std::this_thread::sleep_for(pause);
+    }
+    return true;
+  }
+  // Until the stand-in backend has received `target` events in all.
+  bool AwaitEvents(std::size_t target, std::chrono::seconds limit, std::chrono::microseconds pause) {
+    return StepUntil([&] { return standIn.core().EventCount() >= target; }, limit, pause);
+  }
+
   ~Setup() {
     engine::Engine::Reset();
     standIn.Stop();

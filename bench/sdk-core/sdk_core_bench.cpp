@@ -7,7 +7,6 @@
 #include <time.h>
 
 #include <chrono>
-#include <thread>
 
 #include "bench/sdk-core/bench_setup.h"
 #include "sdk/analytics/qev_analytics.h"
@@ -40,13 +39,8 @@ void BM_Delivery(benchmark::State& state) {
     for (int i = 0; i < kEvents; ++i) setup.client->AddLogRequestToQueue(MakeEvent(i));
     loopCpuSeconds += ThreadCpuSeconds() - cpuStart;
     loopSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     // The main loop runs on meanwhile, as in a game.
-    while (setup.standIn.core().EventCount() < target && std::chrono::steady_clock::now() < deadline) {
-      engine::Engine::Step(1.0f / 60.0f);
-      std::this_thread::sleep_for(std::chrono::microseconds(50));
-    }
-    if (setup.standIn.core().EventCount() < target) {
+    if (!setup.AwaitEvents(target, std::chrono::seconds(60), std::chrono::microseconds(50))) {
       state.SkipWithError("events did not arrive within 60 s");
       break;
     }

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <new>
-#include <thread>
 
 #include "bench/sdk-core/bench_setup.h"
 
@@ -68,12 +67,7 @@ void BM_Burst200k(benchmark::State& state) {
     const std::int64_t base = liveBytes.load();
     peakBytes = base;
     for (int i = 0; i < kEvents; ++i) setup.client->AddLogRequestToQueue(MakeEvent(i));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (setup.standIn.core().EventCount() < target && std::chrono::steady_clock::now() < deadline) {
-      engine::Engine::Step(1.0f / 60.0f);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (setup.standIn.core().EventCount() < target) {
+    if (!setup.AwaitEvents(target, std::chrono::seconds(120), std::chrono::milliseconds(1))) {
       state.SkipWithError("events did not arrive within 120 s");
       break;
     }

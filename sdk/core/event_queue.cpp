@@ -145,7 +145,7 @@ EventWriter& EventWriter::AddNumber(std::string_view key, std::int64_t number) {
 }
 
 EventWriter& EventWriter::Add(std::string_view key, double number) {
-  return Add(key, std::string_view(Parameter(std::string(), number).value));
+  return Add(key, Parameter::Text(number));
 }
 
 std::string_view EventWriter::Packed() {

@@ -4,10 +4,10 @@
 
 namespace qev {
 
-Parameter::Parameter(std::string key, double number) : name(std::move(key)) {
+std::string Parameter::Text(double number) {
   char text[64];
   auto result = std::to_chars(text, text + sizeof text, number, std::chars_format::general, 15);
-  value.assign(text, result.ptr);
+  return std::string(text, result.ptr);
 }
 
 void EventItem::AddParameter(Parameter parameter) {

@@ -19,8 +19,10 @@ class Parameter {
   template <std::integral I>
     requires(!std::same_as<I, bool> && !std::same_as<I, char>)
   Parameter(std::string key, I number) : name(std::move(key)), value(std::to_string(static_cast<std::int64_t>(number))) {}
-  // Up to 15 significant digits, full stop as decimal separator.
-  Parameter(std::string key, double number);
+  Parameter(std::string key, double number) : name(std::move(key)), value(Text(number)) {}
+
+  // A number's text: up to 15 significant digits, full stop as decimal separator.
+  static std::string Text(double number);
 
   std::string name;
   std::string value;
