@@ -428,7 +428,7 @@ class GraphReader {
     std::vector<std::int32_t> lower;
     if (shape == BinaryArrayType::SingleOffset || shape == BinaryArrayType::JaggedOffset ||
         shape == BinaryArrayType::RectangularOffset) {
-      lower.resize(lengths.size());
+      lower.assign(lengths.size(), 0);
       for (std::int32_t& n : lower) {
         if (!I32(n)) return false;
       }

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/false_warning.h"
 #include "engine/core/log.h"
 #include "platform/common/service_thread.h"
 
@@ -101,7 +102,11 @@ void AttributionService::GetAdid(std::function<void(std::string)> answer) {
 
 void AttributionService::TrackEvent(const std::string& eventToken) { Record({"event", eventToken, {}, {}}); }
 
+// GCC 12 at -O3 takes the empty configuration's string in this temporary for uninitialized when
+// it is destroyed after the move (a false report of its inlined string code).
+ONELINE_GCC_FALSE_WARNING_BEGIN("-Wmaybe-uninitialized")
 void AttributionService::TrackAdRevenue(const AdRevenueRecord& record) { Record({"ad_revenue", "", {}, record}); }
+ONELINE_GCC_FALSE_WARNING_END
 
 void AttributionService::SetScript(Script script) {
   std::lock_guard lock(mutex_);

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/core/engine.h"
+#include "engine/core/false_warning.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -250,6 +251,9 @@ void TestMediation::WaitIdle() {
   WaitIdleOutside(mutex_, worker_);
 }
 
+// GCC 12 at -O3 takes the strings of the fresh script's default viewer for uninitialized when the
+// temporary is destroyed after the move (a false report of its inlined string code).
+ONELINE_GCC_FALSE_WARNING_BEGIN("-Wmaybe-uninitialized")
 void TestMediation::Reset() {
   StopOutside(mutex_, worker_);
   std::lock_guard lock(mutex_);
@@ -266,6 +270,7 @@ void TestMediation::Reset() {
   records_.clear();
   panelAd_.reset();
 }
+ONELINE_GCC_FALSE_WARNING_END
 
 // ---- start-up ----
 

@@ -87,6 +87,7 @@ TEST_F(AnimationTest, ComponentsLoadFromSceneDataAndClone) {
   ASSERT_TRUE(world->data());
   EXPECT_EQ(world->data()->path(), "Anim/figure");
   auto* copy = Object::Instantiate(go)->GetComponent<SkeletonAnimation>();
+  ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->skeletonData, world->skeletonData);
   EXPECT_EQ(copy->timeScale, 2);
 }

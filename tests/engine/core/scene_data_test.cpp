@@ -109,6 +109,7 @@ TEST_F(SceneData, InstantiateRemapsInsideReferencesAndKeepsOutsideOnes) {
   EXPECT_EQ(copy->name(), "Root(Clone)");
   EXPECT_TRUE(copy->activeInHierarchy());
   auto* a = copy->GetComponent<Linker>();
+  ASSERT_NE(a, nullptr);
   EXPECT_TRUE(a->awoken());
   Transform* child = copy->transform()->Find("Child");
   EXPECT_EQ(a->target.get(), child) << "points at the clone's child, not the prefab's";

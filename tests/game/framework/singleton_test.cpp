@@ -42,6 +42,7 @@ TEST_F(SingletonTest, LazyInstanceIsMadeOnceOnAnObjectNamedAfterTheType) {
 
 TEST_F(SingletonTest, LazyInstanceIsMadeAgainAfterTheRegisteredOneIsDestroyed) {
   LazyThing* first = LazyThing::Instance();
+  ASSERT_NE(first, nullptr);
   Object::DestroyImmediate(first->gameObject());
   EXPECT_EQ(LazyThing::Existing(), nullptr);
   LazyThing* second = LazyThing::Instance();

@@ -71,7 +71,8 @@ TEST_F(MaxHelperTest, AStartThatThrowsIsLoggedAndMayBeTriedAgain) {
   Seconds(1.2);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[MAX]: Init: no configuration"));
   EXPECT_FALSE(AdsManager::isInit);
-  sdk().SetScript({});
+  script.init.fails = false;
+  sdk().SetScript(script);
   AdsManager::Init();
   Seconds(1.2);
   EXPECT_EQ(sdk().Count("InitializeSdk"), 2u);
