@@ -66,10 +66,10 @@ void Level::Prepare() {
       const engine::Vector3 p = mark->transform()->position();
       data.positions.push_back({p.x, p.y});
     }
-    engine::Tween::DelayedCall(kTutorialHintDelay, [this, data] { EventDispatcher::Instance()->PostEvent(EventID::ShowHint, data); })
+    engine::Tween::DelayedCall(kTutorialHintDelay, [data] { EventDispatcher::Instance()->PostEvent(EventID::ShowHint, data); })
         .SetLink(this);
   } else if (levelNumber == 2 && StillLocked(2)) {
-    engine::Tween::DelayedCall(kTutorialDelay, [this] { EventDispatcher::Instance()->PostEvent(EventID::ShowTutorial, 2); })
+    engine::Tween::DelayedCall(kTutorialDelay, [] { EventDispatcher::Instance()->PostEvent(EventID::ShowTutorial, 2); })
         .SetLink(this);
   }
   EventDispatcher::Instance()->PostEvent(EventID::LevelContent, content);

@@ -14,7 +14,7 @@
 
 namespace qev {
 class ConfigResponse;
-struct UpdateInfo;
+class UpdateInfo;
 }  // namespace qev
 
 class QEVSdk : public LazySingleton<QEVSdk> {

@@ -84,7 +84,7 @@ void MainSampleController::SetButtonClickEvent() {
   const std::pair<engine::Button*, const char*> buttons[] = {
       {ui->btnAdsInhouse.get(), kAdsScene}, {ui->btnLeaderboard.get(), kLeaderboardScene}, {ui->btnNotification.get(), kNotificationScene}};
   for (const auto& [button, scene] : buttons) {
-    if (button) button->onClick().AddListener([scene] { engine::SceneManager::LoadScene(scene); });
+    if (button) button->onClick().AddListener([scene = scene] { engine::SceneManager::LoadScene(scene); });
   }
 }
 

@@ -120,7 +120,7 @@ TEST_F(Lifecycle, DestroyIsDeferredAndNullsEveryHandle) {
   EXPECT_FALSE(childHandle);
   EXPECT_FALSE(childTransform);
   EXPECT_EQ(childRecorder.get(), nullptr);
-  EXPECT_THROW(childRecorder->label, MissingReferenceError);
+  EXPECT_THROW((void)childRecorder->label, MissingReferenceError);
   auto events = Take();
   EXPECT_NE(std::find(events.begin(), events.end(), "c.OnDestroy"), events.end());
 }

@@ -20,7 +20,6 @@ struct Item {
   Unlock unlock = Unlock::Star;
   std::int32_t price = 1;
   bool unlocked = false;
-  static constexpr TypeName kSerialType{"Item", kLib};
   static void SerialMembers(auto& m, auto& self) {
     m("name", self.name);
     m("id", self.id);

@@ -44,7 +44,7 @@ class FileServer {
 
   void AddRoutes(httplib::Server& s, const Bodies& bodies) {
     for (const auto& [path, answer] : bodies) {
-      s.Get(path, [answer](const httplib::Request&, httplib::Response& res) { res.set_content(answer.second, answer.first); });
+      s.Get(path, [answer = answer](const httplib::Request&, httplib::Response& res) { res.set_content(answer.second, answer.first); });
     }
     s.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
       res.status = std::stoi(req.matches[1].str());
