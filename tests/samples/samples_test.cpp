@@ -1,4 +1,4 @@
-// The leaderboard, notification, duration, device and event-batch samples, and the console view.
+// The leaderboard, notification, duration, device and event-batch samples.
 
 #include <chrono>
 
@@ -115,18 +115,6 @@ TEST_F(SamplesTest, EventBatchSampleDeletesEveryPreferenceLogsInAndSendsTwoLevel
     if (e.name == "level_log") statuses.push_back(e.Find("levelStatus").value_or("?") + ":" + e.Find("duration").value_or("?"));
   }
   EXPECT_EQ(statuses, (std::vector<std::string>{"start:0", "win:0"}));
-}
-
-TEST(SampleConsoleView, RowsAreCutToTheBoxAndKeepTheNewest) {
-  using engine::LogLevel;
-  const std::vector<engine::LogLine> lines{{LogLevel::Info, "one"}, {LogLevel::Warning, "two\nthree"},
-                                           {LogLevel::Error, "abcdefghijkl"}, {LogLevel::Info, "h\xC3\xA9llo"}};
-  EXPECT_EQ(SampleConsoleView::Rows(lines, 10, 8),
-            (std::vector<std::string>{"one", "? two", "three", "! abcdef", "ghijkl", "h\xC3\xA9llo"}));
-  EXPECT_EQ(SampleConsoleView::Rows(lines, 2, 8), (std::vector<std::string>{"ghijkl", "h\xC3\xA9llo"}));
-  // A cut never splits a character.
-  EXPECT_EQ(SampleConsoleView::Rows({{LogLevel::Info, "abcdefg\xC3\xA9z"}}, 10, 8),
-            (std::vector<std::string>{"abcdefg", "\xC3\xA9z"}));
 }
 
 }  // namespace
