@@ -140,6 +140,24 @@ TEST_F(TourTest, KeysDriveTheRankingEventsAndTheStopwatch) {
   EXPECT_TRUE(durations[0] == "Duration: 2" || durations[0] == "Duration: 3") << durations[0];
 }
 
+TEST_F(TourTest, ScoresHeldBackByTheScorePaceAreSaidSo) {
+  Load("QEVSampleScene");
+  ASSERT_TRUE(LoggedIn());
+  ASSERT_TRUE(Settle());
+  Key(engine::KeyCode::Escape);
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(Wrote("Score 700 not sent: the SDK sends one score every 20 s, the next in ")) << ::testing::PrintToString(Lines("Score"));
+  StepFor(20.1f);
+  Key(engine::KeyCode::Escape);
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(Wrote("Score 701 sent"));
+  std::vector<std::int64_t> progress;
+  for (const auto& p : standIn.game().ScorePosts()) {
+    if (p.board == "progress") progress.push_back(p.score);
+  }
+  EXPECT_EQ(progress, std::vector<std::int64_t>{701});
+}
+
 TEST_F(TourTest, TheMaintenanceHandlerGoesWithTheScene) {
   Load("QEVSampleScene");
   const size_t withTour = qev::QEVClient::OnMaintain.size();
