@@ -47,7 +47,7 @@ def console(y_top=-1380, height=520, size=28):
     characters a row as the widest text of the font keeps inside it; the wheel and a drag over it
     scroll."""
     lines = int((height - 20) // (size * 1.2))
-    columns = int((1040 - 30) // (size * 0.66))
+    columns = int((1040 - 30) // (size * 0.62))
     return {"name": "Console", "transform": rect([0, y_top], [1040, height], pivot=[0.5, 1.0]),
             "components": [{"type": "Image", "sprite": "Art/UI/dim", "color": [1, 1, 1, 0.9], "raycastTarget": True},
                            {"type": "SampleConsoleView", "text": {"ref": "consoleText"}, "maxLines": lines,
