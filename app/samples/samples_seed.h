@@ -5,18 +5,10 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "backend/standin_backend.h"
 
 namespace app {
 
-inline constexpr const char* kSamplePlayer = "sample-player";
-
-// The stand-in's user id of this device: "user-" and the device id the SDK logs in with.
-std::string SampleUserId();
-// The seed with every key and text "sample-player" replaced by `userId`.
-nlohmann::json SampleSeedFor(const nlohmann::json& seed, const std::string& userId);
 // Seeds the stand-in with assets/samples/backend_seed.json for this device's user.
 bool SeedSamplesBackend(backend::StandInBackend& standIn, std::string& error);
 

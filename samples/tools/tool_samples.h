@@ -47,15 +47,15 @@ class TestEventBatch : public engine::Component {
   void Login();
   void SendEvent();
 
-  // Events in the client's queues, waiting to be sent.
-  static std::size_t WaitingEvents();
-
   void Start() override;
   void Update() override;
   void OnDestroy() override;
   void VisitFields(engine::FieldVisitor& v) override;
 
  private:
+  // Events in the client's queues, waiting to be sent.
+  static std::size_t WaitingEvents();
+
   std::uint64_t loginToken_ = 0;
   std::uint64_t apiErrorToken_ = 0;
   bool subscribed_ = false;
