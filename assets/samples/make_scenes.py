@@ -62,16 +62,16 @@ def console(y_top=-1380, height=520, size=28):
 TALL_CONSOLE = {"y_top": -560, "height": 1320}
 
 
-def common(title):
-    """Objects every sample scene carries: the camera, the event system, the SDK client (the first
-    one is kept across scene loads, later ones remove themselves) and the screen's canvas."""
+def common():
+    """Objects every sample scene carries: the camera, the event system and the SDK client (the
+    first one is kept across scene loads, later ones remove themselves)."""
     return [
         {"name": "Main Camera", "tag": "MainCamera", "transform": {"type": "Transform", "position": [0, 0, -10]},
          "components": [{"type": "Camera", "orthographicSize": 9.6}]},
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
         {"name": "QEVObject", "components": [{"type": "QEVCore", "appId": "qev-samples", "loginRetry": 20,
                                               "logRuntime": True, "requestTimeOut": 10}]},
-    ], text("Title", "title", title, -70, size=56, height=90, align=4)
+    ]
 
 
 def canvas(children, extra_components=()):
@@ -87,7 +87,8 @@ def back():
 
 
 def hub():
-    objects, title = common("QEV SDK samples")
+    objects = common()
+    title = text("Title", "title", "QEV SDK samples", -70, size=56, height=90, align=4)
     rows = ["txtLoginStatus", "txtUpdateMessage", "txtDeviceId", "txtOS", "txtVersion", "txtPackageName", "txtSdkVersion",
             "txtIAPRevenue"]
     initial = {"txtLoginStatus": "Logging in...", "txtUpdateMessage": "", "txtIAPRevenue": ""}
@@ -112,7 +113,7 @@ def hub():
 
 
 def sub_scene(title, ui, components_object, console_box=None):
-    objects, _ = common(title)
+    objects = common()
     # Right of the Back button, so that a long title never runs under it.
     title_obj = text("Title", "title", title, -70, size=52, height=90, align=4, width=780, x=130)
     objects += [canvas([title_obj, back()] + ui + [console(**(console_box or {}))]), components_object,
