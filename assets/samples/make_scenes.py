@@ -44,8 +44,8 @@ def button(name, bid, label, pos, size=(480, 120), sprite="Art/UI/btn_green", an
 
 def console(y_top=-1380, height=520, size=28):
     """The samples' console at the bottom of the screen: as many rows as its box holds, as many
-    characters a row as the widest text of the font keeps inside it; the wheel and a drag over it
-    scroll."""
+    characters a row as fit at a generous average glyph width (0.62 em) of the default font; the
+    wheel and a drag over it scroll."""
     lines = int((height - 20) // (size * 1.2))
     columns = int((1040 - 30) // (size * 0.62))
     return {"name": "Console", "transform": rect([0, y_top], [1040, height], pivot=[0.5, 1.0]),
