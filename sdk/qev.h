@@ -1,10 +1,15 @@
 #pragma once
 // The QEV SDK for a game: link qev::sdk and include this header. Put a QEVCore on an object of the
-// first scene (or make one, see README), set its appId, call Init(); log events with QEVAnalytics
-// (or raw events with AddLogRequestToQueue); user properties, server time, the update check and gift
-// codes go through QEVUser, QEVTime, QEVApp and ValidatorGiftCode. The backend's hosts are build
-// settings (QEV_HOST_*).
+// first scene (or make one, see README), set its appId, call Init() and run frames; log events with
+// QEVAnalytics (or raw events with AddLogRequestToQueue); user properties, server time, the update
+// check and gift codes go through QEVUser, QEVTime, QEVApp and ValidatorGiftCode. The backend's
+// hosts are build settings (QEV_HOST_*). The engine pieces a game drives the SDK with come along:
+// the main thread, objects, the frame loop and the app's identity and data folder.
 
+#include "engine/core/application.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/main_thread.h"
 #include "sdk/analytics/event_type.h"
 #include "sdk/analytics/qev_analytics.h"
 #include "sdk/analytics/qev_duration.h"

@@ -1,6 +1,6 @@
 #include "app/samples/samples_profile.h"
 
-#include "backend/standin_backend.h"
+#include "app/samples/samples_seed.h"
 #include "engine/core/application.h"
 #include "engine/core/prefab.h"
 #include "engine/device/local_notifications.h"
@@ -20,12 +20,7 @@ AppProfile SamplesProfile() {
   p.defaultScene = kSamplesHub;
   // Mails, ranking events, leaderboards, seasons and gift codes; the in-house campaigns with their
   // creatives are the stand-in's own.
-  p.seedBackend = [](backend::StandInBackend& standIn, std::string& error) {
-    const auto file = engine::AssetFiles::root() / "samples/backend_seed.json";
-    if (standIn.SeedFromFile(file.string(), &error)) return true;
-    error = "the sample backend data " + file.string() + ": " + error;
-    return false;
-  };
+  p.seedBackend = SeedSamplesBackend;
   // The notification sample's notifications are kept in "notifications.json" in the data folder.
   p.startServices = [](const RunOptions&) { engine::LocalNotifications::UseDataFolder(engine::Application::persistentDataPath()); };
   return p;

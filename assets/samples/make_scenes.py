@@ -25,8 +25,8 @@ def stretch():
     return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0], "anchoredPosition": [0, 0]}
 
 
-def text(name, tid, value, y, size=40, height=60, color=INK, align=3, width=1000, rich=False):
-    return {"name": name, "transform": rect([0, y], [width, height]),
+def text(name, tid, value, y, size=40, height=60, color=INK, align=3, width=1000, rich=False, x=0):
+    return {"name": name, "transform": rect([x, y], [width, height]),
             "components": [{"type": "Text", "id": tid, "text": value, "fontSize": size, "alignment": align,
                             "color": color, "raycastTarget": False, "richText": rich}]}
 
@@ -42,28 +42,36 @@ def button(name, bid, label, pos, size=(480, 120), sprite="Art/UI/btn_green", an
     return obj
 
 
-def console(y_top=-1380, height=520, lines=13, size=30):
-    """The samples' console at the bottom of the screen."""
+def console(y_top=-1380, height=520, size=28):
+    """The samples' console at the bottom of the screen: as many rows as its box holds, as many
+    characters a row as fit at a generous average glyph width (0.62 em) of the default font; the
+    wheel and a drag over it scroll."""
+    lines = int((height - 20) // (size * 1.2))
+    columns = int((1040 - 30) // (size * 0.62))
     return {"name": "Console", "transform": rect([0, y_top], [1040, height], pivot=[0.5, 1.0]),
-            "components": [{"type": "Image", "sprite": "Art/UI/dim", "color": [1, 1, 1, 0.9], "raycastTarget": False}],
+            "components": [{"type": "Image", "sprite": "Art/UI/dim", "color": [1, 1, 1, 0.9], "raycastTarget": True},
+                           {"type": "SampleConsoleView", "text": {"ref": "consoleText"}, "maxLines": lines,
+                            "maxColumns": columns, "wheelRows": 3}],
             "children": [{"name": "ConsoleText", "transform": {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
                                                                "sizeDelta": [-30, -20], "anchoredPosition": [0, 0]},
                           "components": [{"type": "Text", "id": "consoleText", "text": "", "fontSize": size, "alignment": 0,
-                                          "color": WHITE, "raycastTarget": False, "richText": False},
-                                         {"type": "SampleConsoleView", "text": {"ref": "consoleText"},
-                                          "maxLines": lines, "maxColumns": 62}]}]}
+                                          "color": WHITE, "raycastTarget": False, "richText": False}]}]}
 
 
-def common(title):
-    """Objects every sample scene carries: the camera, the event system, the SDK client (the first
-    one is kept across scene loads, later ones remove themselves) and the screen's canvas."""
+# A sub-scene with little above it gives the console the rest of the screen.
+TALL_CONSOLE = {"y_top": -560, "height": 1320}
+
+
+def common():
+    """Objects every sample scene carries: the camera, the event system and the SDK client (the
+    first one is kept across scene loads, later ones remove themselves)."""
     return [
         {"name": "Main Camera", "tag": "MainCamera", "transform": {"type": "Transform", "position": [0, 0, -10]},
          "components": [{"type": "Camera", "orthographicSize": 9.6}]},
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
         {"name": "QEVObject", "components": [{"type": "QEVCore", "appId": "qev-samples", "loginRetry": 20,
                                               "logRuntime": True, "requestTimeOut": 10}]},
-    ], text("Title", "title", title, -70, size=56, height=90, align=4)
+    ]
 
 
 def canvas(children, extra_components=()):
@@ -79,7 +87,8 @@ def back():
 
 
 def hub():
-    objects, title = common("QEV SDK samples")
+    objects = common()
+    title = text("Title", "title", "QEV SDK samples", -70, size=56, height=90, align=4)
     rows = ["txtLoginStatus", "txtUpdateMessage", "txtDeviceId", "txtOS", "txtVersion", "txtPackageName", "txtSdkVersion",
             "txtIAPRevenue"]
     initial = {"txtLoginStatus": "Logging in...", "txtUpdateMessage": "", "txtIAPRevenue": ""}
@@ -103,9 +112,11 @@ def hub():
     return {"objects": objects}
 
 
-def sub_scene(title, ui, components_object):
-    objects, title_obj = common(title)
-    objects += [canvas([title_obj, back()] + ui + [console()]), components_object,
+def sub_scene(title, ui, components_object, console_box=None):
+    objects = common()
+    # Right of the Back button, so that a long title never runs under it.
+    title_obj = text("Title", "title", title, -70, size=52, height=90, align=4, width=780, x=130)
+    objects += [canvas([title_obj, back()] + ui + [console(**(console_box or {}))]), components_object,
                 {"name": "BackController", "components": [{"type": "BackController", "btnBack": {"ref": "backB"}}]}]
     return {"objects": objects}
 
@@ -130,7 +141,7 @@ def ads_scene():
         {"type": "QEVAdsEventController"},
         {"type": "TestAdsController", "textTime": {"ref": "textTime"}, "btnShowInterstitial": {"ref": "interB"},
          "btnShowVideoAds": {"ref": "videoB"}}]}
-    scene = sub_scene("In-house ads", ui, holder)
+    scene = sub_scene("In-house ads", ui, holder, TALL_CONSOLE)
     # The manager is a root object: the first one is kept across scene loads with its sources and
     # its in-house controller below it.
     scene["objects"].append(manager)
@@ -164,7 +175,7 @@ def notification_scene():
           text("TxtId", "txtId", "", -270, size=56, height=80)]
     holder = {"name": "SendNotificationController", "components": [
         {"type": "SendNotificationController", "channelId": "demo_notification", "txtId": {"ref": "txtId"}}]}
-    return sub_scene("Local notification", ui, holder)
+    return sub_scene("Local notification", ui, holder, TALL_CONSOLE)
 
 
 def tour_scene():
@@ -172,7 +183,7 @@ def tour_scene():
           text("Keys2", "keys2", "S / E: start / stop the map_1 stopwatch", -230, size=30),
           button("btnSample", "sampleB", "Run the tour", [0, -380], size=(560, 120))]
     holder = {"name": "QEVSample", "components": [{"type": "QEVSample", "btnSample": {"ref": "sampleB"}}]}
-    return sub_scene("SDK API tour", ui, holder)
+    return sub_scene("SDK API tour", ui, holder, TALL_CONSOLE)
 
 
 def duration_scene():
@@ -180,7 +191,7 @@ def duration_scene():
     holder = {"name": "DurationSample", "components": [{"type": "QEVDurationSample", "currentLevel": "1",
                                                         "taskNames": ["quest_1", "quest_2", "quest_3"]},
                                                        {"type": "Test"}]}
-    return sub_scene("Durations and device", ui, holder)
+    return sub_scene("Durations and device", ui, holder, TALL_CONSOLE)
 
 
 def event_batch_scene():
@@ -189,7 +200,7 @@ def event_batch_scene():
           button("btnSendEvent", "sendB", "Send events", [260, -330])]
     holder = {"name": "TestEventBatch", "components": [{"type": "TestEventBatch", "btnLogin": {"ref": "loginB"},
                                                         "btnSendEvent": {"ref": "sendB"}}]}
-    return sub_scene("Event batch", ui, holder)
+    return sub_scene("Event batch", ui, holder, TALL_CONSOLE)
 
 
 def ad_view(kind, landscape):

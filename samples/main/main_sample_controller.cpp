@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/json/json.h"
 #include "samples/console/sample_console.h"
+#include "samples/main/login_status.h"
 #include "sdk/apps/qev_app.h"
 #include "sdk/core/qev_core.h"
 #include "sdk/models/app_info.h"
@@ -172,7 +173,8 @@ void MainSampleController::OnLoginSuccess() {
       [self](const qev::UserProperties& properties) {
         MainSampleController* hub = self.get();
         if (!hub || !properties.data) return;
-        if (MainGameUI* ui = hub->UI()) Show(ui->txtIAPRevenue, engine::json::SerializeObject(*properties.data));
+        const std::string data = engine::json::SerializeObject(*properties.data);
+        if (MainGameUI* ui = hub->UI()) Show(ui->txtIAPRevenue, "User properties: " + data + (properties.data->empty() ? " (none set)" : ""));
       },
       [](std::int64_t, const std::string& error) { SampleConsole::LogError("QEVUser.GetProperties error: " + error); });
 }
@@ -180,6 +182,10 @@ void MainSampleController::OnLoginSuccess() {
 void MainSampleController::Instance_OnApiError(const std::string& apiUrl, std::int64_t statusCode, const std::string& error) {
   SampleConsole::LogError("apiUrl: " + apiUrl + " - " + std::to_string(statusCode));
   SampleConsole::LogError("error: " + error);
+  // Until a login succeeds, the status says why there is none yet.
+  const qev::QEVClient* client = qev::QEVClient::GetInstance();
+  if (client && client->IsLoggedIn()) return;
+  if (const auto failure = LoginFailure(apiUrl, statusCode, error); failure && UI()) Show(UI()->txtLoginStatus, *failure);
 }
 
 void MainSampleController::ShowLog(const std::string& text) {

@@ -7,10 +7,12 @@
 #include "engine/input/input.h"
 #include "samples/console/sample_console.h"
 #include "samples/main/bind_click.h"
+#include "samples/main/login_status.h"
 #include "sdk/analytics/qev_analytics.h"
 #include "sdk/analytics/qev_duration.h"
 #include "sdk/core/qev_core.h"
 #include "sdk/models/login_info.h"
+#include "sdk/utilities/constants.h"
 
 namespace samples {
 
@@ -69,9 +71,44 @@ void TestEventBatch::Start() {
   engine::Prefs::DeleteAll();
   BindClick(btnLogin, this, &TestEventBatch::Login);
   BindClick(btnSendEvent, this, &TestEventBatch::SendEvent);
+  const engine::Handle<TestEventBatch> self(this);
+  loginToken_ = qev::QEVClient::OnLoginSuccess.Add([self] {
+    if (self.get()) SampleConsole::Log("Logged in: events leave in batches of " + std::to_string(qev::Constants::LogBatchSize()));
+  });
+  apiErrorToken_ = qev::QEVClient::OnApiError.Add([self](const std::string& url, std::int64_t code, const std::string& error) {
+    if (!self.get()) return;
+    const auto login = LoginFailure(url, code, error);
+    SampleConsole::LogError(login ? *login : "Request failed: " + url + " - " + std::to_string(code) + " " + error);
+  });
+  subscribed_ = true;
+  waiting_ = WaitingEvents();
+}
+
+// The client's events are process-wide: the handlers go with the scene.
+void TestEventBatch::OnDestroy() {
+  if (!subscribed_) return;
+  qev::QEVClient::OnLoginSuccess.Remove(loginToken_);
+  qev::QEVClient::OnApiError.Remove(apiErrorToken_);
+  subscribed_ = false;
+}
+
+std::size_t TestEventBatch::WaitingEvents() {
+  qev::QEVClient* client = qev::QEVClient::GetInstance();
+  if (!client) return 0;
+  return client->requestQueue.Count() + client->requestQueueMainThread.Count() + client->requestQueueSendNowBackgroundThread.Count() +
+         client->requestQueueSendNowMainThread.Count();
+}
+
+void TestEventBatch::Update() {
+  const std::size_t waiting = WaitingEvents();
+  if (waiting < waiting_) {
+    SampleConsole::Log(std::to_string(waiting_ - waiting) + " events sent, " + std::to_string(waiting) + " waiting");
+  }
+  waiting_ = waiting;
 }
 
 void TestEventBatch::Login() {
+  SampleConsole::Log("Logging in...");
   qev::QEVCore::Instance()->GetConfig([](const qev::ConfigResponse& response) {
     qev::QEVCore* client = qev::QEVCore::Instance();
     client->SetEnvironment(response.environment);
@@ -81,8 +118,19 @@ void TestEventBatch::Login() {
 
 void TestEventBatch::SendEvent() {
   using qev::analytics::LevelTrackingStatus;
+  const qev::QEVClient* client = qev::QEVClient::GetInstance();
+  if (!client) {
+    SampleConsole::LogWarning("No SDK client: nothing queued");
+    return;
+  }
+  // Counted before a full batch can leave, so that its leaving is seen.
+  waiting_ = WaitingEvents() + 2;
   qev::QEVAnalytics::LevelLog("1_1_1", LevelTrackingStatus::start, "A", "2", "");
   qev::QEVAnalytics::LevelLog("1_1_1", LevelTrackingStatus::win, "A", "2", "");
+  const std::string when = client->IsLoggedIn() ? "a full batch of " + std::to_string(qev::Constants::LogBatchSize()) +
+                                                      " leaves at once, the rest at a pause (minimise the window)"
+                                                : "they wait for the login";
+  SampleConsole::Log("2 events queued, " + std::to_string(waiting_) + " waiting: " + when);
 }
 
 void TestEventBatch::VisitFields(engine::FieldVisitor& v) {

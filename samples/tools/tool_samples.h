@@ -37,6 +37,8 @@ class Test : public engine::Component {
   void Start() override;
 };
 
+// Logs in and queues two level events on its buttons, and says on the console what came of it: the
+// login or its failure, the events queued and waiting, the events that left the queue, failed requests.
 class TestEventBatch : public engine::Component {
  public:
   engine::Handle<engine::Button> btnLogin;
@@ -46,7 +48,18 @@ class TestEventBatch : public engine::Component {
   void SendEvent();
 
   void Start() override;
+  void Update() override;
+  void OnDestroy() override;
   void VisitFields(engine::FieldVisitor& v) override;
+
+ private:
+  // Events in the client's queues, waiting to be sent.
+  static std::size_t WaitingEvents();
+
+  std::uint64_t loginToken_ = 0;
+  std::uint64_t apiErrorToken_ = 0;
+  bool subscribed_ = false;
+  std::size_t waiting_ = 0;
 };
 
 class CustomObject {

@@ -1,6 +1,8 @@
 #include "samples/tour/qev_sample.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -20,6 +22,7 @@
 #include "sdk/models/counter_item.h"
 #include "sdk/models/property.h"
 #include "sdk/users/qev_user.h"
+#include "sdk/utilities/constants.h"
 #include "sdk/utilities/qev_time.h"
 #include "sdk/validator/validator_gift_code.h"
 
@@ -63,6 +66,16 @@ engine::Routine QEVSample::StartSession() {
   co_return;
 }
 
+std::string QEVSample::ScorePace(int score) {
+  const qev::QEVClient* client = qev::QEVClient::GetInstance();
+  if (!client) return "Score " + std::to_string(score) + " not sent: no SDK client";
+  if (!client->IsLoggedIn()) return "Score " + std::to_string(score) + " not sent: not logged in yet";
+  if (client->IsAllowSendScore()) return "Score " + std::to_string(score) + " sent";
+  const int wait = std::max(1, static_cast<int>(std::ceil(static_cast<float>(qev::Constants::DelayTimeSendScore()) - client->timeSendScore)));
+  return "Score " + std::to_string(score) + " not sent: the SDK sends one score every " +
+         std::to_string(qev::Constants::DelayTimeSendScore()) + " s, the next in " + std::to_string(wait) + " s";
+}
+
 engine::Routine QEVSample::DelayRun(std::function<void()> action, float delay) {
   co_await engine::WaitForSeconds{delay};
   if (action) action();
@@ -77,6 +90,7 @@ void QEVSample::Update() {
   using engine::Input;
   using engine::KeyCode;
   if (Input::GetKeyDown(KeyCode::Escape)) {
+    SampleConsole::Log(ScorePace(score));
     qev::QEVEventProgress::UpdateScore(kProgressEventId, score);
     ++score;
   } else if (Input::GetKeyDown(KeyCode::Backspace)) {

@@ -31,6 +31,8 @@ class QEVSample : public engine::Component {
   engine::Handle<engine::Button> btnSample;
 
   engine::Routine DelayRun(std::function<void()> action, float delay);
+  // What the SDK's score pace does to a score sent now.
+  static std::string ScorePace(int score);
 
   void Awake() override;
   void Start() override;

@@ -8,10 +8,6 @@
 #include <string>
 #include <thread>
 
-#include "engine/core/application.h"
-#include "engine/core/engine.h"
-#include "engine/core/game_object.h"
-#include "engine/core/main_thread.h"
 #include "sdk/qev.h"
 
 namespace {

@@ -38,8 +38,8 @@ TEST_F(SamplesTest, HubBringsTheSdkUpInOrderAndShowsTheLoginFacts) {
   EXPECT_EQ(TextOf("txtDeviceId").rfind("DeviceId: ", 0), 0u);
   EXPECT_GT(TextOf("txtDeviceId").size(), std::string("DeviceId: ").size());
   EXPECT_EQ(TextOf("txtUpdateMessage"), "Nothing Update");
-  // The properties' data map, as the general mapper writes it.
-  EXPECT_EQ(TextOf("txtIAPRevenue").rfind('{', 0), 0u) << TextOf("txtIAPRevenue");
+  // The properties' data map, as the general mapper writes it, under its label.
+  EXPECT_EQ(TextOf("txtIAPRevenue").rfind("User properties: {", 0), 0u) << TextOf("txtIAPRevenue");
   // The notification-open report found no launching notification and said so in the hub's log.
   EXPECT_EQ(TextOf("txtLog"), "GetLastNotificationIntent = null");
   // The integration settings went to the client before the login.
@@ -71,6 +71,13 @@ TEST_F(SamplesTest, EveryUpdateAnswerStillLogsIn) {
   EXPECT_EQ(TextOf("txtUpdateMessage"), "");
   standIn.server().AddScript(backend::AppService::kUpdatePath, {.status = 500, .body = "broken", .times = 1});
   StartHub();
+  EXPECT_EQ(TextOf("txtUpdateMessage").rfind("Get Update Error: ", 0), 0u) << TextOf("txtUpdateMessage");
+}
+
+TEST_F(SamplesTest, WithTheBackendDownTheHubSaysWhyItIsNotLoggedIn) {
+  standIn.Stop();
+  Load("MainSampleScene");
+  ASSERT_TRUE(StepUntil([] { return TextOf("txtLoginStatus").rfind("Login failed: 502", 0) == 0; })) << TextOf("txtLoginStatus");
   EXPECT_EQ(TextOf("txtUpdateMessage").rfind("Get Update Error: ", 0), 0u) << TextOf("txtUpdateMessage");
 }
 
@@ -115,6 +122,10 @@ TEST_F(SamplesTest, AReloginRepeatsThePropertiesRequestAndApiErrorsAreLogged) {
   qev::QEVClient::OnApiError.Invoke("http://x/api/y", 502, "Connection Error");
   EXPECT_TRUE(Wrote("apiUrl: http://x/api/y - 502"));
   EXPECT_TRUE(Wrote("error: Connection Error"));
+  // Logged in, a failed re-login leaves the status as it is.
+  const qev::QEVClient* sdk = qev::QEVClient::GetInstance();
+  qev::QEVClient::OnApiError.Invoke(qev::DomainHelper::GetLoginUrl(sdk->GetRequestContentType()), 502, "Connection Error");
+  EXPECT_EQ(TextOf("txtLoginStatus"), "QEV Logged");
 }
 
 TEST_F(SamplesTest, TheHubButtonsOpenEverySampleAndBackLeadsHome) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/samples/samples_seed.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
@@ -40,7 +41,7 @@ class SamplesTest : public qev::testing::ClientTest {
     engine::AssetFiles::SetRoot(std::filesystem::path(ONELINE_SOURCE_DIR) / "assets");
     for (const auto& name : SceneNames()) engine::SceneManager::RegisterScene(name, "samples/scenes/" + name + ".json");
     std::string error;
-    ASSERT_TRUE(standIn.SeedFromFile((engine::AssetFiles::root() / "samples/backend_seed.json").string(), &error)) << error;
+    ASSERT_TRUE(app::SeedSamplesBackend(standIn, error)) << error;
     SampleConsole::Clear();
   }
   void TearDown() override {

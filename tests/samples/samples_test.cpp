@@ -1,4 +1,4 @@
-// The leaderboard, notification, duration, device and event-batch samples, and the console view.
+// The leaderboard, notification, duration, device and event-batch samples.
 
 #include <chrono>
 
@@ -106,10 +106,15 @@ TEST_F(SamplesTest, EventBatchSampleDeletesEveryPreferenceLogsInAndSendsTwoLevel
   Press("btnLogin");
   ASSERT_TRUE(LoggedIn());
   ASSERT_TRUE(Settle());
+  EXPECT_TRUE(Wrote("Logged in: events leave in batches of 10"));
   Press("btnSendEvent");
+  const auto queued = Lines("2 events queued, ");
+  ASSERT_EQ(queued.size(), 1u);
+  EXPECT_NE(queued[0].find(" waiting: a full batch of 10 leaves at once, the rest at a pause"), std::string::npos) << queued[0];
   // Batch events leave at a pause.
   engine::Engine::Pause(true);
   ASSERT_TRUE(Settle());
+  ASSERT_TRUE(StepUntil([] { return Wrote(" events sent, 0 waiting"); })) << ::testing::PrintToString(SampleConsole::Lines().size());
   std::vector<std::string> statuses;
   for (const auto& e : standIn.core().Events()) {
     if (e.name == "level_log") statuses.push_back(e.Find("levelStatus").value_or("?") + ":" + e.Find("duration").value_or("?"));
@@ -117,16 +122,16 @@ TEST_F(SamplesTest, EventBatchSampleDeletesEveryPreferenceLogsInAndSendsTwoLevel
   EXPECT_EQ(statuses, (std::vector<std::string>{"start:0", "win:0"}));
 }
 
-TEST(SampleConsoleView, RowsAreCutToTheBoxAndKeepTheNewest) {
-  using engine::LogLevel;
-  const std::vector<engine::LogLine> lines{{LogLevel::Info, "one"}, {LogLevel::Warning, "two\nthree"},
-                                           {LogLevel::Error, "abcdefghijkl"}, {LogLevel::Info, "h\xC3\xA9llo"}};
-  EXPECT_EQ(SampleConsoleView::Rows(lines, 10, 8),
-            (std::vector<std::string>{"one", "? two", "three", "! abcdef", "ghijkl", "h\xC3\xA9llo"}));
-  EXPECT_EQ(SampleConsoleView::Rows(lines, 2, 8), (std::vector<std::string>{"ghijkl", "h\xC3\xA9llo"}));
-  // A cut never splits a character.
-  EXPECT_EQ(SampleConsoleView::Rows({{LogLevel::Info, "abcdefg\xC3\xA9z"}}, 10, 8),
-            (std::vector<std::string>{"abcdefg", "\xC3\xA9z"}));
+TEST_F(SamplesTest, EventBatchSampleSaysWhenTheLoginFails) {
+  standIn.Stop();
+  Load("EventBatchScene");
+  Press("btnLogin");
+  ASSERT_TRUE(StepUntil([] { return Wrote("Login failed: 502"); }));
+  EXPECT_TRUE(Wrote("Request failed: "));  // the remote config's
+  Press("btnSendEvent");
+  const auto queued = Lines("2 events queued, ");
+  ASSERT_EQ(queued.size(), 1u);
+  EXPECT_NE(queued[0].find(" waiting: they wait for the login"), std::string::npos) << queued[0];
 }
 
 }  // namespace

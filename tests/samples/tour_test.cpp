@@ -113,16 +113,19 @@ TEST_F(TourTest, KeysDriveTheRankingEventsAndTheStopwatch) {
   EXPECT_TRUE(Wrote("Event Progress {\"id\":\"65f1c2a9e4b0d3a7c8e91b20\""));
   EXPECT_TRUE(Wrote("{\"Items\":["));
 
-  // Return: each finished event is claimed at once and again 3 s later.
+  // Return: each finished event is claimed at once and again 3 s later. The sample user ranks in
+  // both, so each first claim is granted and the second, of a reward already taken, refused.
   Key(engine::KeyCode::Return);
   ASSERT_TRUE(Settle());
   ASSERT_TRUE(Settle());
-  const size_t firstClaims = standIn.game().Claims().size();
-  EXPECT_EQ(firstClaims, 2u);
+  EXPECT_EQ(standIn.game().Claims().size(), 2u);
+  EXPECT_EQ(CountWritten("Claim reward succeeded"), 2u);
+  EXPECT_EQ(CountWritten("Claim reward failed"), 0u);
   StepFor(3.1f);
   ASSERT_TRUE(Settle());
   EXPECT_EQ(standIn.game().Claims().size(), 4u);
-  EXPECT_EQ(CountWritten("Claim reward succeeded") + CountWritten("Claim reward failed"), 4u);
+  EXPECT_EQ(CountWritten("Claim reward succeeded"), 2u);
+  EXPECT_EQ(CountWritten("Claim reward failed"), 2u);
 
   // S and E in the same frame: the watch starts only.
   engine::Input::FeedKey(engine::KeyCode::S, true);
@@ -138,6 +141,24 @@ TEST_F(TourTest, KeysDriveTheRankingEventsAndTheStopwatch) {
   const auto durations = Lines("Duration: ");
   ASSERT_EQ(durations.size(), 1u);
   EXPECT_TRUE(durations[0] == "Duration: 2" || durations[0] == "Duration: 3") << durations[0];
+}
+
+TEST_F(TourTest, ScoresHeldBackByTheScorePaceAreSaidSo) {
+  Load("QEVSampleScene");
+  ASSERT_TRUE(LoggedIn());
+  ASSERT_TRUE(Settle());
+  Key(engine::KeyCode::Escape);
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(Wrote("Score 700 not sent: the SDK sends one score every 20 s, the next in ")) << ::testing::PrintToString(Lines("Score"));
+  StepFor(20.1f);
+  Key(engine::KeyCode::Escape);
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(Wrote("Score 701 sent"));
+  std::vector<std::int64_t> progress;
+  for (const auto& p : standIn.game().ScorePosts()) {
+    if (p.board == "progress") progress.push_back(p.score);
+  }
+  EXPECT_EQ(progress, std::vector<std::int64_t>{701});
 }
 
 TEST_F(TourTest, TheMaintenanceHandlerGoesWithTheScene) {
