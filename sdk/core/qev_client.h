@@ -251,6 +251,8 @@ class QEVClient : public engine::Component {
   void TriggerBatches(std::size_t queued);
   void PublishSenderSettings();
   engine::Routine LoginWhenReachable();
+  // After the budget is spent: a login now and then, outside the budget, until one succeeds.
+  engine::Routine LoginSlowly();
 
   std::shared_ptr<const ResponseResolver> responseResolver_;
   std::atomic<RequestContentType> requestContentType_{RequestContentType::Json};
@@ -272,6 +274,9 @@ class QEVClient : public engine::Component {
   std::int32_t timeCount_ = 0;
   std::map<std::string, analytics::EventType> eventTypes_;
   int loginsInFlight_ = 0;
+  bool slowLoginRunning_ = false;
+  // Maintenance: no login until the next Init.
+  bool loginHalted_ = false;
   bool watcherRunning_ = false;
   bool created_ = false;
   engine::Event<engine::Scene*, engine::LoadSceneMode>::Token sceneToken_ = 0;
