@@ -5,6 +5,7 @@
 // QEVCore is its concrete form.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -156,6 +157,8 @@ class QEVClient : public engine::Component {
   EventQueue requestQueueSendNowBackgroundThread;
   // Waits until every background send has ended (tests, shutdown).
   void WaitForBackgroundSends() { senders_->WaitIdle(); }
+  // How long a quit waits for the session report and the queued events to leave.
+  static constexpr std::chrono::milliseconds kQuitSendWait{2000};
   const BackgroundSenders& backgroundSenders() const { return *senders_; }
   // The wait of a queue after failed sends.
   const SendBackOff& sendBackOff(const EventQueue& queue) const;
@@ -243,6 +246,9 @@ class QEVClient : public engine::Component {
   BackgroundSenders::Step SendNextBackground(EventQueue& queue, bool whole);
   // The pause drain of one queue: all of it as one batch.
   void DrainBackground(EventQueue& queue);
+  // One sender job: the report when given, then (with drain) the pause drain of both queues.
+  bool PostDrain(std::optional<RequestInfo> report, bool drain);
+  void SendAtQuit(std::optional<RequestInfo> report);
   SendBackOff& BackOffOf(EventQueue& queue);
   void NoteOutcome(EventQueue& queue, SendOutcome outcome);
   // The gates every trigger shares: alive, online, tracking allowed, no re-login pending.
