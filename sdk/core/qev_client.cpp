@@ -146,12 +146,12 @@ void QEVClient::OnAppQuit() {
   SetSceneProperty("");
 }
 
-// No frame follows a quit, so a main-loop request would never leave: the report goes from a sender,
-// then (when logged in, online and tracking is allowed) the queues as the pause drain sends them,
+// No frame follows a quit, so a main-loop request would never leave: online, the report goes from
+// a sender, then (when logged in and tracking is allowed) the queues as the pause drain sends them,
 // and the quit waits for them a bounded time. What is still out then is cut short by the destroy.
 void QEVClient::SendAtQuit(std::optional<RequestInfo> report) {
-  if (destroyed_) return;
-  const bool drain = IsLoggedIn() && IsNetworkReachable() && isAllowTracking_;
+  if (destroyed_ || !IsNetworkReachable()) return;
+  const bool drain = IsLoggedIn() && isAllowTracking_;
   if (!report && !drain) return;
   if (PostDrain(std::move(report), drain) && !senders_->WaitIdleFor(kQuitSendWait)) {
     LogWarning("[QEV] quit: the sends still out are cut short");

@@ -217,6 +217,8 @@ class QEVClient : public engine::Component {
   void InitWith(LoginInfo info);
   void Login();
   RequestInfo MakeLoginRequest();
+  // The login request's routine: the answer to ProcessLoginInfo, a failure to onError.
+  engine::Routine SendLogin(ErrorCallback onError);
   void StartLogin(bool useBudget);
   void OnLoginFailed(std::int64_t code, const std::string& text);
   void ProcessLoginInfo(const std::optional<LoginResponse>& loginResponse);

@@ -155,9 +155,13 @@ void QEVClient::Login() {
     return;
   }
   --retryCount;
-  StartCoroutine(SendRequestCore<LoginResponse>(
-      MakeLoginRequest(), [this](const std::optional<LoginResponse>& response) { ProcessLoginInfo(response); },
-      [this](std::int64_t code, const std::string& text) { OnLoginFailed(code, text); }, false, true));
+  StartCoroutine(SendLogin([this](std::int64_t code, const std::string& text) { OnLoginFailed(code, text); }));
+}
+
+engine::Routine QEVClient::SendLogin(ErrorCallback onError) {
+  return SendRequestCore<LoginResponse>(
+      MakeLoginRequest(), [this](const std::optional<LoginResponse>& response) { ProcessLoginInfo(response); }, std::move(onError),
+      false, true);
 }
 
 engine::Routine QEVClient::LoginWhenReachable() {
@@ -172,9 +176,7 @@ engine::Routine QEVClient::LoginSlowly() {
     if (!loginInfo || !loginInfo->IsValid() || retryCount > 0 || IsLoggedIn() || loginHalted_) break;
     if (loginsInFlight_ > 0) continue;
     while (!IsNetworkReachable()) co_await engine::WaitForSecondsRealtime{kLoginOfflinePoll};
-    co_await SendRequestCore<LoginResponse>(
-        MakeLoginRequest(), [this](const std::optional<LoginResponse>& response) { ProcessLoginInfo(response); },
-        [this](std::int64_t code, const std::string& text) { OnLoginFailed(code, text); }, false, true);
+    co_await SendLogin([this](std::int64_t code, const std::string& text) { OnLoginFailed(code, text); });
   }
   slowLoginRunning_ = false;
 }
@@ -236,9 +238,7 @@ engine::Routine QEVClient::IETryRelogin() {
       co_await engine::WaitForSecondsRealtime{kReloginPoll};
       continue;
     }
-    co_await SendRequestCore<LoginResponse>(
-        MakeLoginRequest(), [this](const std::optional<LoginResponse>& response) { ProcessLoginInfo(response); },
-        [](std::int64_t, const std::string&) {}, false, true);
+    co_await SendLogin([](std::int64_t, const std::string&) {});
     if (shouldRelogin_) {
       // A failed attempt: wait longer before the next one.
       co_await engine::WaitForSecondsRealtime{backoff};
