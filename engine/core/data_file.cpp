@@ -85,7 +85,6 @@ std::vector<std::pair<unsigned long, std::filesystem::path>> Aside(const std::fi
   return found;
 }
 
-
 // Opens a new file "<path>.tmp.<random>" that did not exist before: never a link, a FIFO or a
 // file someone else left there. temp names the file (or the last name tried).
 int CreateFresh(const std::filesystem::path& path, std::filesystem::path& temp) {

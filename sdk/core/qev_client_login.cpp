@@ -173,9 +173,9 @@ engine::Routine QEVClient::LoginWhenReachable() {
 engine::Routine QEVClient::LoginSlowly() {
   for (;;) {
     co_await engine::WaitForSecondsRealtime{SlowLoginDelay()};
+    while (!IsNetworkReachable()) co_await engine::WaitForSecondsRealtime{kLoginOfflinePoll};
     if (!loginInfo || !loginInfo->IsValid() || retryCount > 0 || IsLoggedIn() || loginHalted_) break;
     if (loginsInFlight_ > 0) continue;
-    while (!IsNetworkReachable()) co_await engine::WaitForSecondsRealtime{kLoginOfflinePoll};
     co_await SendLogin([this](std::int64_t code, const std::string& text) { OnLoginFailed(code, text); });
   }
   slowLoginRunning_ = false;
