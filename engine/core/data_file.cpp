@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
+#include <random>
 
 namespace engine {
 namespace {
@@ -83,6 +85,30 @@ std::vector<std::pair<unsigned long, std::filesystem::path>> Aside(const std::fi
   return found;
 }
 
+// Opens a new file "<path>.tmp.<random>" that did not exist before: never a link, a FIFO or a
+// file someone else left there. temp names the file (or the last name tried).
+int CreateFresh(const std::filesystem::path& path, std::filesystem::path& temp) {
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  constexpr int kTries = 8;
+  for (int attempt = 0;; ++attempt) {
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, ".tmp.%016llx", static_cast<unsigned long long>(random()));
+    temp = path;
+    temp += suffix;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST || attempt + 1 == kTries) return fd;
+  }
+}
+
+// Regular files and links left by interrupted replacements of path; folders, FIFOs and the like
+// stay (they no longer stand in the way).
+void RemoveLeftovers(const std::filesystem::path& path) {
+  for (const std::filesystem::path& left : TemporaryFilesFor(path)) {
+    struct stat info {};
+    if (::lstat(left.c_str(), &info) == 0 && (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))) ::unlink(left.c_str());
+  }
+}
+
 }  // namespace
 
 DataFileResult ReadDataFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out, std::size_t maxBytes) {
@@ -127,20 +153,23 @@ DataFileResult ReadDataFile(const std::filesystem::path& path, std::vector<std::
   return {};
 }
 
-std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
-  std::filesystem::path temp = path;
-  temp += ".tmp";
-  return temp;
+std::vector<std::filesystem::path> TemporaryFilesFor(const std::filesystem::path& path) {
+  std::vector<std::filesystem::path> found;
+  std::filesystem::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  const std::string prefix = path.filename().string() + ".tmp";
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().filename().string().starts_with(prefix)) found.push_back(it->path());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
 }
 
 DataFileResult ReplaceDataFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, const ReplaceOptions& options) {
-  const std::filesystem::path temp = TemporaryPathFor(path);
-  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
+  std::filesystem::path temp;
+  Fd fd(CreateFresh(path, temp));
   if (fd.get() < 0) return Failure(Kind::Failed, "cannot create", temp, errno);
-  struct stat info {};
-  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return {Kind::NotRegular, "not a regular file: " + temp.string()};
-  const int flags = ::fcntl(fd.get(), F_GETFL);
-  if (flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
 
   std::size_t size = bytes.size();
   if (options.failAfterBytes && *options.failAfterBytes < size) size = *options.failAfterBytes;
@@ -174,6 +203,7 @@ DataFileResult ReplaceDataFile(const std::filesystem::path& path, std::span<cons
     return Failure(Kind::Failed, "cannot replace", path, error);
   }
   if (options.flush) SyncFolder(path);
+  RemoveLeftovers(path);
   return {};
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Files of the persistent data folder (saves, preferences): bounded reads of regular files only,
-// replacements that write a temporary file beside the target, flush it, rename it over the target
-// and flush the folder, and unreadable files set aside under names of their own.
+// replacements that write a new temporary file beside the target, flush it, rename it over the
+// target and flush the folder, and unreadable files set aside under names of their own.
 
 #include <cstddef>
 #include <cstdint>
@@ -39,12 +39,16 @@ struct ReplaceOptions {
 DataFileResult ReadDataFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out,
                             std::size_t maxBytes = kMaxDataFileBytes);
 
-// Replaces the file at path with bytes. The folder must exist.
+// Replaces the file at path with bytes. The folder must exist. The bytes go first to a file
+// "<path>.tmp.<random>" that the call creates and that did not exist, so that a link, FIFO or folder
+// found beside the target is never written through nor stands in the way; after the rename, files
+// and links left by interrupted replacements of path are removed. One path is replaced by one
+// caller at a time.
 DataFileResult ReplaceDataFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                                const ReplaceOptions& options = {});
 
-// "<path>.tmp": where a replacement of path is written first.
-std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
+// Whatever is named "<path>.tmp..." beside path (temporary files of its replacements), by name.
+std::vector<std::filesystem::path> TemporaryFilesFor(const std::filesystem::path& path);
 
 // Renames path to "<path>.corrupt.<n>", n one above the highest kept so far, and removes all but
 // the kKeptAsideFiles latest. The new name on success.

@@ -19,6 +19,8 @@ using Value = std::variant<int, float, std::string>;
 struct PrefsState {
   bool loaded = false;
   bool dirty = false;
+  // The file could not be read nor set aside: it is never written over.
+  bool unreadableKept = false;
   std::map<std::string, Value, std::less<>> values;
 };
 
@@ -29,13 +31,18 @@ PrefsState& P() {
 
 std::filesystem::path FilePath() { return Application::persistentDataPath() / "prefs.json"; }
 
-void SetAside(const std::filesystem::path& path) {
+// Moves a file that could not be read out of the way; false (after a log line) when it stays,
+// in which case nothing may be written over it.
+bool SetAside(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return true;
   std::string error;
   if (auto aside = SetDataFileAside(path, &error)) {
     Debug::LogWarning("[Prefs] the unreadable preferences are kept as " + aside->string());
-  } else {
-    Debug::LogError("[Prefs] cannot set the corrupt preferences aside: " + error);
+    return true;
   }
+  Debug::LogError("[Prefs] cannot set the unreadable preferences aside: " + error);
+  return false;
 }
 
 void EnsureLoaded() {
@@ -51,21 +58,23 @@ void EnsureLoaded() {
       break;
     case DataFileResult::Kind::Missing:
       return;
-    case DataFileResult::Kind::NotRegular:
+    case DataFileResult::Kind::NotRegular: {
       Debug::LogError("[Prefs] " + read.error + "; starting with empty preferences");
+      // A folder stays where it is (nothing can be renamed over it); a FIFO or device goes aside.
+      std::error_code ec;
+      if (!std::filesystem::is_directory(path, ec)) p.unreadableKept = !SetAside(path);
       return;
+    }
     case DataFileResult::Kind::TooLarge:
-      Debug::LogError("[Prefs] " + read.error + "; starting with empty preferences");
-      SetAside(path);
-      return;
     case DataFileResult::Kind::Failed:
       Debug::LogError("[Prefs] " + read.error + "; starting with empty preferences");
+      p.unreadableKept = !SetAside(path);
       return;
   }
   nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     Debug::LogError("[Prefs] the preferences file is corrupt; starting with empty preferences");
-    SetAside(path);
+    p.unreadableKept = !SetAside(path);
     return;
   }
   for (auto it = j.begin(); it != j.end(); ++it) {
@@ -134,6 +143,13 @@ void Prefs::DeleteAll() {
 bool Prefs::Save() {
   auto& p = P();
   if (!p.loaded || !p.dirty) return true;
+  if (p.unreadableKept) {
+    p.unreadableKept = !SetAside(FilePath());
+    if (p.unreadableKept) {
+      Debug::LogError("[Prefs] the preferences file could not be read; it is not written over");
+      return false;
+    }
+  }
   nlohmann::json j = nlohmann::json::object();
   for (auto& [key, value] : p.values) {
     if (auto* i = std::get_if<int>(&value)) j[key] = {{"i", *i}};
@@ -160,6 +176,7 @@ bool Prefs::Save() {
 void Prefs::Reload() {
   P().loaded = false;
   P().dirty = false;
+  P().unreadableKept = false;
   P().values.clear();
 }
 

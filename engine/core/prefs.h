@@ -1,8 +1,8 @@
 #pragma once
 // Key-value preferences (int, float, text) kept in "prefs.json" in the persistent data folder.
 // Read on first use; written atomically (temporary file, flush, rename) by Save, at pause and at
-// quit. A corrupt file is logged, set aside as "prefs.json.corrupt.<n>" and replaced by empty
-// preferences.
+// quit. A file that cannot be read or is corrupt is logged, set aside as "prefs.json.corrupt.<n>"
+// and replaced by empty preferences; one that cannot be set aside is never written over.
 
 #include <string>
 #include <string_view>

@@ -17,7 +17,7 @@ namespace engine::serial {
 using FileResult = engine::DataFileResult;
 using AtomicWriteOptions = engine::ReplaceOptions;
 using engine::FilesSetAside;
-using engine::TemporaryPathFor;
+using engine::TemporaryFilesFor;
 
 // Replaces the file at path with bytes. The folder must exist.
 inline FileResult WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,

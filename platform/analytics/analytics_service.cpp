@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/data_file.h"
 #include "engine/core/log.h"
 #include "platform/common/service_thread.h"
 
@@ -47,22 +48,14 @@ std::map<std::string, std::string> ReadMap(const std::filesystem::path& path, bo
   return out;
 }
 
+// Replaces the file whole; on any failure the previous file stays as it was.
 void WriteMap(const std::filesystem::path& path, const std::map<std::string, std::string>& values) {
   nlohmann::json j = nlohmann::json::object();
   for (auto& [k, v] : values) j[k] = v;
-  auto temp = path;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    out << j.dump(2);
-    if (!out) {
-      engine::Debug::LogError("[Analytics] cannot write " + temp.string());
-      return;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) engine::Debug::LogError("[Analytics] cannot replace " + path.string() + ": " + ec.message());
+  const std::string text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const engine::DataFileResult written = engine::ReplaceDataFile(path, {bytes, text.size()});
+  if (!written.ok()) engine::Debug::LogError("[Analytics] cannot write " + path.string() + ": " + written.error);
 }
 
 }  // namespace

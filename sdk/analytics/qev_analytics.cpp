@@ -346,15 +346,21 @@ std::string QEVAnalytics::LogSessionTimeUrl() {
                                  "/api/analytic/log/sessiontime?duration={0}&isFirstSessionTime={1}");
 }
 
-void QEVAnalytics::SessionTimeLog(bool isNewUser) {
+std::optional<RequestInfo> QEVAnalytics::SessionTimeRequest(bool isNewUser) {
   const int seconds = QEVSessionTime::GetDuration();
-  QEVClient* client = QEVClient::GetInstance();
-  if (seconds <= 0 || !client) return;
+  if (seconds <= 0 || !QEVClient::GetInstance()) return std::nullopt;
   const bool first = QEVSessionTime::IsFirstSessionTime();
   std::string url = LogSessionTimeUrl();
   url.replace(url.find("{0}"), 3, std::to_string(seconds));
   url.replace(url.find("{1}"), 3, isNewUser && first ? "True" : "False");
-  client->StartCoroutine(client->SendRequest<std::string>(RequestInfo(std::move(url), "GET"), nullptr, nullptr, true));
+  return RequestInfo(std::move(url), "GET");
+}
+
+void QEVAnalytics::SessionTimeLog(bool isNewUser) {
+  std::optional<RequestInfo> request = SessionTimeRequest(isNewUser);
+  if (!request) return;
+  QEVClient* client = QEVClient::GetInstance();
+  client->StartCoroutine(client->SendRequest<std::string>(std::move(*request), nullptr, nullptr, true));
 }
 
 void QEVAnalytics::TimePlayRealTimeLog(float timePlay) {

@@ -16,6 +16,7 @@
 #include "sdk/analytics/ad_enums.h"
 #include "sdk/analytics/analytics_enums.h"
 #include "sdk/analytics/event_type.h"
+#include "sdk/base/request_info.h"
 #include "sdk/core/event_queue.h"
 #include "sdk/models/counter_item.h"
 #include "sdk/models/parameter.h"
@@ -97,6 +98,9 @@ class QEVAnalytics {
 
   // The session-time report (the client's): always ends the current session.
   static void SessionTimeLog(bool isNewUser);
+  // Its request, for the client to send; the session ends all the same. None without a client or
+  // when the session lasted no whole second.
+  static std::optional<RequestInfo> SessionTimeRequest(bool isNewUser);
   // Whole seconds of real-time play, when there is at least one (the client's).
   static void TimePlayRealTimeLog(float timePlay);
 

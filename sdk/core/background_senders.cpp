@@ -144,6 +144,11 @@ void BackgroundSenders::WaitIdle() {
   idle_.wait(lock, [this] { return (running_ == 0 && !HasWork()) || stopping_; });
 }
 
+bool BackgroundSenders::WaitIdleFor(std::chrono::milliseconds bound) {
+  std::unique_lock lock(mutex_);
+  return idle_.wait_for(lock, bound, [this] { return (running_ == 0 && !HasWork()) || stopping_; });
+}
+
 std::size_t BackgroundSenders::threadCount() const {
   std::lock_guard lock(mutex_);
   return threads_.size();

@@ -9,6 +9,7 @@
 // joins every thread.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +51,8 @@ class BackgroundSenders {
 
   // Waits until no lane is being worked and no job is waiting or running.
   void WaitIdle();
+  // The same for at most `bound`; false when work was left.
+  bool WaitIdleFor(std::chrono::milliseconds bound);
   std::size_t threadCount() const;
   std::size_t peakThreadCount() const;
   std::size_t maxThreads() const { return maxThreads_; }

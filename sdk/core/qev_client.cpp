@@ -123,18 +123,7 @@ void QEVClient::OnAppPause(bool pauseStatus) {
       QEVSessionTime::Restart();
       SendActiveScene();
     }
-    if (pauseStatus && IsNetworkReachable() && !IsWebBuild() && isAllowTracking_ && !destroyed_) {
-      // One job: the send-now events leave first, the batch events once they are through. Each
-      // queue is taken whole when the job runs, so batches not yet sent go with it.
-      PublishSenderSettings();
-      // Asked here, on the main thread's clock: a queue whose back-off is over is free again.
-      QueueWaits(requestQueueSendNowBackgroundThread);
-      QueueWaits(requestQueue);
-      senders_->Post([this] {
-        DrainBackground(requestQueueSendNowBackgroundThread);
-        DrainBackground(requestQueue);
-      });
-    }
+    if (pauseStatus && IsNetworkReachable() && !IsWebBuild() && isAllowTracking_ && !destroyed_) PostDrain(std::nullopt, true);
   } catch (...) {
   }
 }
@@ -148,8 +137,43 @@ void QEVClient::OnAppQuit() {
   DurationWatcher::GetInstance().OnAppQuit();
   QEVTotalTimePlay::GetInstance().OnAppQuit();
   SingleDurationWatcher::GetInstance().OnAppQuit();
-  QEVAnalytics::SessionTimeLog(isNewUser_);
+  std::optional<RequestInfo> report = QEVAnalytics::SessionTimeRequest(isNewUser_);
+  if (!IsWebBuild()) {
+    SendAtQuit(std::move(report));
+  } else if (report) {
+    StartCoroutine(SendRequest<std::string>(std::move(*report), nullptr, nullptr, true));
+  }
   SetSceneProperty("");
+}
+
+// No frame follows a quit, so a main-loop request would never leave: online, the report goes from
+// a sender, then (when logged in and tracking is allowed) the queues as the pause drain sends them,
+// and the quit waits for them a bounded time. What is still out then is cut short by the destroy.
+void QEVClient::SendAtQuit(std::optional<RequestInfo> report) {
+  if (destroyed_ || !IsNetworkReachable()) return;
+  const bool drain = IsLoggedIn() && isAllowTracking_;
+  if (!report && !drain) return;
+  if (PostDrain(std::move(report), drain) && !senders_->WaitIdleFor(kQuitSendWait)) {
+    LogWarning("[QEV] quit: the sends still out are cut short");
+  }
+}
+
+bool QEVClient::PostDrain(std::optional<RequestInfo> report, bool drain) {
+  PublishSenderSettings();
+  if (drain) {
+    // Asked here, on the main thread's clock: a queue whose back-off is over is free again.
+    QueueWaits(requestQueueSendNowBackgroundThread);
+    QueueWaits(requestQueue);
+  }
+  // One job: the report, then the send-now events, then the batch events once they are through.
+  // Each queue is taken whole when the job runs, so batches not yet sent go with it.
+  auto held = std::make_shared<std::optional<RequestInfo>>(std::move(report));
+  return senders_->Post([this, held, drain] {
+    if (*held) SendRequestAsync(std::move(**held), nullptr);
+    if (!drain) return;
+    DrainBackground(requestQueueSendNowBackgroundThread);
+    DrainBackground(requestQueue);
+  });
 }
 
 void QEVClient::OnDestroy() {

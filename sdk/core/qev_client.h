@@ -5,6 +5,7 @@
 // QEVCore is its concrete form.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -156,6 +157,8 @@ class QEVClient : public engine::Component {
   EventQueue requestQueueSendNowBackgroundThread;
   // Waits until every background send has ended (tests, shutdown).
   void WaitForBackgroundSends() { senders_->WaitIdle(); }
+  // How long a quit waits for the session report and the queued events to leave.
+  static constexpr std::chrono::milliseconds kQuitSendWait{2000};
   const BackgroundSenders& backgroundSenders() const { return *senders_; }
   // The wait of a queue after failed sends.
   const SendBackOff& sendBackOff(const EventQueue& queue) const;
@@ -214,6 +217,8 @@ class QEVClient : public engine::Component {
   void InitWith(LoginInfo info);
   void Login();
   RequestInfo MakeLoginRequest();
+  // The login request's routine: the answer to ProcessLoginInfo, a failure to onError.
+  engine::Routine SendLogin(ErrorCallback onError);
   void StartLogin(bool useBudget);
   void OnLoginFailed(std::int64_t code, const std::string& text);
   void ProcessLoginInfo(const std::optional<LoginResponse>& loginResponse);
@@ -243,6 +248,9 @@ class QEVClient : public engine::Component {
   BackgroundSenders::Step SendNextBackground(EventQueue& queue, bool whole);
   // The pause drain of one queue: all of it as one batch.
   void DrainBackground(EventQueue& queue);
+  // One sender job: the report when given, then (with drain) the pause drain of both queues.
+  bool PostDrain(std::optional<RequestInfo> report, bool drain);
+  void SendAtQuit(std::optional<RequestInfo> report);
   SendBackOff& BackOffOf(EventQueue& queue);
   void NoteOutcome(EventQueue& queue, SendOutcome outcome);
   // The gates every trigger shares: alive, online, tracking allowed, no re-login pending.
@@ -251,6 +259,8 @@ class QEVClient : public engine::Component {
   void TriggerBatches(std::size_t queued);
   void PublishSenderSettings();
   engine::Routine LoginWhenReachable();
+  // After the budget is spent: a login now and then, outside the budget, until one succeeds.
+  engine::Routine LoginSlowly();
 
   std::shared_ptr<const ResponseResolver> responseResolver_;
   std::atomic<RequestContentType> requestContentType_{RequestContentType::Json};
@@ -272,6 +282,9 @@ class QEVClient : public engine::Component {
   std::int32_t timeCount_ = 0;
   std::map<std::string, analytics::EventType> eventTypes_;
   int loginsInFlight_ = 0;
+  bool slowLoginRunning_ = false;
+  // Maintenance: no login until the next Init.
+  bool loginHalted_ = false;
   bool watcherRunning_ = false;
   bool created_ = false;
   engine::Event<engine::Scene*, engine::LoadSceneMode>::Token sceneToken_ = 0;

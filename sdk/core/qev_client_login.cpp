@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <random>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -20,6 +21,15 @@ constexpr float kReloginPoll = 0.1f;
 constexpr float kReloginBackoffMax = 30.0f;
 constexpr float kConfigOfflinePoll = 2.0f;
 constexpr float kLoginOfflinePoll = 1.0f;
+// Once the budget is spent, a login every minute, spread by up to a fifth either way.
+constexpr float kSlowLoginSeconds = 60.0f;
+constexpr float kSlowLoginJitter = 0.2f;
+
+float SlowLoginDelay() {
+  static std::minstd_rand random{std::random_device{}()};
+  std::uniform_real_distribution<float> spread(1 - kSlowLoginJitter, 1 + kSlowLoginJitter);
+  return kSlowLoginSeconds * spread(random);
+}
 
 bool HasControlCharacter(const std::string& text) {
   return std::any_of(text.begin(), text.end(), [](char c) {
@@ -108,6 +118,7 @@ void QEVClient::InitWith(LoginInfo info) {
   loginInfo = std::move(info);
   DomainHelper::SetDomain(environment);
   retryCount = loginRetry <= 0 ? INT_MAX : loginRetry;
+  loginHalted_ = false;
   qevToken = "";
   Login();
   // One watcher per client, however often Init runs.
@@ -127,7 +138,14 @@ void QEVClient::Login() {
   if (!loginInfo) return;
   loginInfo->appId = Trim(loginInfo->appId);
   if (!loginInfo->IsValid()) return;
-  if (retryCount <= 0) return;
+  if (retryCount <= 0) {
+    // A retry is due but the budget is spent: a session that outlives a long outage still logs in.
+    if (!slowLoginRunning_) {
+      slowLoginRunning_ = true;
+      StartCoroutine(LoginSlowly());
+    }
+    return;
+  }
   // Offline, an attempt could only fail: it waits for the network instead of spending the budget.
   if (!IsNetworkReachable()) {
     if (!waitingForNetwork_) {
@@ -137,15 +155,30 @@ void QEVClient::Login() {
     return;
   }
   --retryCount;
-  StartCoroutine(SendRequestCore<LoginResponse>(
-      MakeLoginRequest(), [this](const std::optional<LoginResponse>& response) { ProcessLoginInfo(response); },
-      [this](std::int64_t code, const std::string& text) { OnLoginFailed(code, text); }, false, true));
+  StartCoroutine(SendLogin([this](std::int64_t code, const std::string& text) { OnLoginFailed(code, text); }));
+}
+
+engine::Routine QEVClient::SendLogin(ErrorCallback onError) {
+  return SendRequestCore<LoginResponse>(
+      MakeLoginRequest(), [this](const std::optional<LoginResponse>& response) { ProcessLoginInfo(response); }, std::move(onError),
+      false, true);
 }
 
 engine::Routine QEVClient::LoginWhenReachable() {
   while (!IsNetworkReachable()) co_await engine::WaitForSecondsRealtime{kLoginOfflinePoll};
   waitingForNetwork_ = false;
   Login();
+}
+
+engine::Routine QEVClient::LoginSlowly() {
+  for (;;) {
+    co_await engine::WaitForSecondsRealtime{SlowLoginDelay()};
+    while (!IsNetworkReachable()) co_await engine::WaitForSecondsRealtime{kLoginOfflinePoll};
+    if (!loginInfo || !loginInfo->IsValid() || retryCount > 0 || IsLoggedIn() || loginHalted_) break;
+    if (loginsInFlight_ > 0) continue;
+    co_await SendLogin([this](std::int64_t code, const std::string& text) { OnLoginFailed(code, text); });
+  }
+  slowLoginRunning_ = false;
 }
 
 void QEVClient::OnLoginFailed(std::int64_t code, const std::string& text) {
@@ -205,9 +238,7 @@ engine::Routine QEVClient::IETryRelogin() {
       co_await engine::WaitForSecondsRealtime{kReloginPoll};
       continue;
     }
-    co_await SendRequestCore<LoginResponse>(
-        MakeLoginRequest(), [this](const std::optional<LoginResponse>& response) { ProcessLoginInfo(response); },
-        [](std::int64_t, const std::string&) {}, false, true);
+    co_await SendLogin([](std::int64_t, const std::string&) {});
     if (shouldRelogin_) {
       // A failed attempt: wait longer before the next one.
       co_await engine::WaitForSecondsRealtime{backoff};

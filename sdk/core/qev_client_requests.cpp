@@ -108,6 +108,7 @@ bool QEVClient::FinishMainThreadRequest(const RequestInfo& requestInfo, engine::
   } else if (code == status::Maintenance) {
     qevToken = "";
     shouldRelogin_ = false;
+    loginHalted_ = true;
     try {
       OnMaintain.Invoke(message.value_or(std::string()));
     } catch (...) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "engine/core/application.h"
@@ -17,6 +19,13 @@ namespace engine {
 namespace {
 
 using PrefsFiles = testing::EngineTest;
+
+std::string TextOf(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 TEST_F(PrefsFiles, UnusualKeysAndTextsSurviveARestart) {
   const std::string cases[] = {"", "a.b", "level/3", "with space", "quote\"and\\slash", "line\nbreak", "ünïcödé ✓",
@@ -88,7 +97,7 @@ TEST_F(PrefsFiles, AFolderThatCannotBeWrittenFailsTheSaveWithALogLine) {
 }
 
 // Whatever sits at the preferences path, the start goes on: a FIFO (whose open would block), a
-// folder and a file far beyond any real one are refused at once, the huge one set aside.
+// folder and a file far beyond any real one are refused at once; all but the folder are set aside.
 TEST_F(PrefsFiles, OnlyARegularFileOfASaneSizeIsRead) {
   const std::filesystem::path path = dataDir() / "prefs.json";
   struct Case {
@@ -96,7 +105,7 @@ TEST_F(PrefsFiles, OnlyARegularFileOfASaneSizeIsRead) {
     std::function<void()> make;
     bool setAside;
   } cases[] = {
-      {"fifo", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, false},
+      {"fifo", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, true},
       {"folder", [&] { std::filesystem::create_directories(path); }, false},
       {"300 MB", [&] {
          std::ofstream(path) << "{}";
@@ -118,6 +127,55 @@ TEST_F(PrefsFiles, OnlyARegularFileOfASaneSizeIsRead) {
   EXPECT_TRUE(Prefs::Save());
   Prefs::Reload();
   EXPECT_EQ(Prefs::GetInt("coins"), 7);
+}
+
+// A file that could not be read is never written over: it goes aside as it was, and the next save
+// writes fresh preferences beside it.
+TEST_F(PrefsFiles, UnreadablePreferencesAreKeptAsideNotOverwritten) {
+  const std::filesystem::path path = dataDir() / "prefs.json";
+  const std::filesystem::path aside = dataDir() / "prefs.json.corrupt.1";
+  const std::string saved = R"({"FistOpen":{"i":1},"total":{"i":5400})";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::function<void()> kept;  // checks what was set aside
+    bool needsNonRoot;
+  } cases[] = {
+      {"no read permission",
+       [&] {
+         std::ofstream(path) << saved;
+         std::filesystem::permissions(path, std::filesystem::perms::none);
+       },
+       [&] {
+         std::filesystem::permissions(aside, std::filesystem::perms::owner_read);
+         EXPECT_EQ(TextOf(aside), saved);
+       },
+       true},
+      {"link that loops", [&] { std::filesystem::create_symlink(path, path); },
+       [&] { EXPECT_EQ(std::filesystem::read_symlink(aside), path); }, false},
+      {"not JSON", [&] { std::ofstream(path) << saved.substr(0, 20); },
+       [&] {
+         EXPECT_EQ(TextOf(aside), saved.substr(0, 20));
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsNonRoot && ::geteuid() == 0) continue;  // root reads whatever the permissions say
+    c.make();
+    Prefs::Reload();
+    LogCapture log;
+    EXPECT_EQ(Prefs::GetInt("FistOpen", -1), -1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "[Prefs]"));
+    Prefs::SetInt("coins", 3);
+    EXPECT_TRUE(Prefs::Save());
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(aside)));
+    c.kept();
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("coins"), 3);
+    std::filesystem::remove(path);
+    std::filesystem::remove(aside);
+  }
 }
 
 }  // namespace

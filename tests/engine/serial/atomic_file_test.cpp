@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 
 #include "engine/serial/record.h"
 
@@ -59,7 +60,7 @@ TEST_F(AtomicFile, ReplacesALongerFileWholly) {
   const auto small = Bytes(1);
   ASSERT_TRUE(WriteFileAtomically(path_, small).ok());
   EXPECT_EQ(Contents(path_), small);
-  EXPECT_FALSE(fs::exists(TemporaryPathFor(path_)));
+  EXPECT_TRUE(TemporaryFilesFor(path_).empty());
 }
 
 TEST_F(AtomicFile, ASaveInterruptedAtAnyByteLeavesThePreviousFileReadable) {
@@ -78,13 +79,13 @@ TEST_F(AtomicFile, ASaveInterruptedAtAnyByteLeavesThePreviousFileReadable) {
       LoadResult<Progress> load = Deserialize<Progress>(now);
       ASSERT_TRUE(load.ok()) << load.error;
       EXPECT_EQ(load.value->note, "saved with 2");
-      EXPECT_EQ(fs::exists(TemporaryPathFor(path_)), crash);
+      EXPECT_EQ(TemporaryFilesFor(path_).size(), crash ? n + 1 : n) << "left by crashes";
     }
   }
   // A leftover temporary file from a crash does not stand in the way of the next save.
   ASSERT_TRUE(WriteFileAtomically(path_, fresh).ok());
   EXPECT_EQ(Contents(path_), fresh);
-  EXPECT_FALSE(fs::exists(TemporaryPathFor(path_)));
+  EXPECT_TRUE(TemporaryFilesFor(path_).empty());
 }
 
 // Each unreadable file goes aside under a name of its own; only the latest few are kept, and an
@@ -171,7 +172,41 @@ TEST_F(AtomicFile, FailuresAreReportedAndCreateNothing) {
   // The target is a folder: the rename fails and the temporary file goes.
   fs::create_directory(path_);
   EXPECT_FALSE(WriteFileAtomically(path_, Bytes(1)).ok());
-  EXPECT_FALSE(fs::exists(TemporaryPathFor(path_)));
+  EXPECT_TRUE(TemporaryFilesFor(path_).empty());
+}
+
+// Whatever was left at a temporary name beside the save is neither written through nor in the way:
+// a link to another file (or to nowhere), a folder, a FIFO.
+TEST_F(AtomicFile, WhatSitsAtATemporaryNameIsNeverWrittenThroughNorInTheWay) {
+  const fs::path other = dir_ / "other.txt";
+  fs::path old = path_;
+  old += ".tmp";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    bool staysBeside;  // a folder or FIFO is not ours to remove
+  } cases[] = {
+      {"link to another file", [&] { fs::create_symlink(other, old); }, false},
+      {"link to nowhere", [&] { fs::create_symlink(dir_ / "nowhere", old); }, false},
+      {"folder", [&] { fs::create_directories(old / "inside"); }, true},
+      {"fifo", [&] { ASSERT_EQ(::mkfifo(old.c_str(), 0600), 0); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(other, std::ios::binary | std::ios::trunc) << "not the save";
+    c.make();
+    for (int levels : {3, 4}) {
+      const FileResult write = WriteFileAtomically(path_, Bytes(levels));
+      ASSERT_TRUE(write.ok()) << write.error;
+      EXPECT_FALSE(fs::is_symlink(path_));
+      EXPECT_EQ(Contents(path_), Bytes(levels));
+    }
+    const auto kept = Contents(other);
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "not the save");
+    EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
+    EXPECT_EQ(TemporaryFilesFor(path_), c.staysBeside ? std::vector<fs::path>{old} : std::vector<fs::path>{});
+    fs::remove_all(old);
+  }
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
+#include <csignal>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -124,6 +128,61 @@ TEST_F(AnalyticsServiceTest, DataFolderModeReadsRemoteFileKeepsActivationAndAppe
   EXPECT_EQ(service.lastFetchStatus(), LastFetchStatus::Failure);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "remote_config.json is not a JSON object"));
   EXPECT_EQ(service.GetValue("type_map"), "2");
+}
+
+std::string TextOf(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// While it lives, files of this process cannot grow beyond a few bytes, as on a full disk: a write
+// past the limit fails (EFBIG) instead of raising SIGXFSZ.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved_;
+    limited.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+TEST_F(AnalyticsServiceTest, FailedWriteOfTheActivatedValuesKeepsTheStoredOnesAndSaysSo) {
+  service.UseDataFolder(dataDir());
+  std::ofstream(dataDir() / "remote_config.json") << R"({"type_map": 2})";
+  FetchAndActivate();
+  const std::filesystem::path stored = dataDir() / "remote_config_active.json";
+  const std::string good = TextOf(stored);
+  ASSERT_NE(good.find("type_map"), std::string::npos);
+
+  std::ofstream(dataDir() / "remote_config.json") << R"({"type_map": 1, "show_Intro": "0"})";
+  service.Fetch(std::chrono::seconds(0), [] {});
+  service.WaitIdle();
+  engine::LogCapture log;
+  {
+    FileSizeLimit full(4);
+    service.Activate();
+    service.WaitIdle();
+  }
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[Analytics] cannot write"));
+  EXPECT_EQ(TextOf(stored), good);
+
+  service.Reset();  // a restart
+  engine::LogCapture restart;
+  service.UseDataFolder(dataDir());
+  EXPECT_EQ(service.GetValue("type_map"), "2");
+  EXPECT_FALSE(restart.Contains(engine::LogLevel::Error, "corrupt"));
 }
 
 }  // namespace

@@ -2,14 +2,17 @@
 // Time runs on the manual clock; waits on the network are bounded and generous.
 
 #include <chrono>
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "backend/session_service.h"
 #include "sdk/messagepack/message_pack_serializer.h"
 #include "tests/sdk/core/client/client_fixture.h"
 
@@ -164,13 +167,16 @@ TEST_F(DeliveryTest, ZeroOrNegativeTimeOutMeansTheDefault) {
   EXPECT_TRUE(StepUntil([&] { return c->requestQueue.Count() == 10 && c->sendBackOff(c->requestQueue).Holding(); }, 30));
 }
 
-TEST_F(DeliveryTest, DestroyOrQuitWithAStalledSendReturnsAtOnce) {
+// A destroy cuts the sends in flight at once; a quit first gives them its bounded wait.
+TEST_F(DeliveryTest, DestroyOrQuitWithAStalledSendReturnsWithinItsBound) {
   struct Case {
     const char* what;
     std::function<void(QEVCore*)> end;
+    std::chrono::milliseconds bound;
   };
-  const Case cases[] = {{"destroy", [](QEVCore* c) { engine::Object::DestroyImmediate(c->gameObject()); }},
-                        {"quit", [](QEVCore*) { engine::Engine::Quit(); }}};
+  const Case cases[] = {
+      {"destroy", [](QEVCore* c) { engine::Object::DestroyImmediate(c->gameObject()); }, std::chrono::seconds(1)},
+      {"quit", [](QEVCore*) { engine::Engine::Quit(); }, QEVClient::kQuitSendWait + std::chrono::seconds(1)}};
   for (const Case& test : cases) {
     SCOPED_TRACE(test.what);
     QEVCore* c = MakeClient();
@@ -204,8 +210,47 @@ TEST_F(DeliveryTest, DestroyOrQuitWithAStalledSendReturnsAtOnce) {
       stall->released = true;
     }
     stall->changed.notify_all();
-    EXPECT_LT(took, std::chrono::seconds(1));
+    EXPECT_LT(took, test.bound);
     EXPECT_EQ(QEVClient::GetInstance(), nullptr);
+    engine::Engine::Reset();
+  }
+}
+
+// No frame follows a quit: the session report and the events below a batch's size leave from the
+// senders before it returns, and a backend that never answers holds it no longer than its bound.
+TEST_F(DeliveryTest, QuitSendsTheSessionReportAndTheQueuedEventsWithinItsBound) {
+  for (bool answers : {true, false}) {
+    SCOPED_TRACE(answers ? "backend answers" : "backend never answers");
+    standIn.server().ClearRequests();
+    QEVCore* c = MakeClient();
+    c->requestTimeOut = 30;
+    ASSERT_TRUE(LogIn(c));
+    StepFor(3);
+    auto released = std::make_shared<std::atomic<bool>>(false);
+    if (!answers) {
+      auto never = [released](const backend::Call&) {
+        for (int i = 0; i < 3000 && !*released; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return backend::Reply::Text("{}");
+      };
+      standIn.server().Route("GET", backend::SessionService::kSessionTimePath, never);
+      standIn.server().Route("POST", CoreService::kEventBatchPath, never);
+    }
+    for (int i = 0; i < 7; ++i) c->AddLogRequestToQueue(Event("e", i));
+    const auto start = std::chrono::steady_clock::now();
+    engine::Engine::Quit();
+    const auto took = std::chrono::steady_clock::now() - start;
+    *released = true;
+    EXPECT_LT(took, QEVClient::kQuitSendWait + std::chrono::seconds(1));
+    // Recorded once answered: the stalled one too, now that it is let go.
+    ASSERT_TRUE(standIn.server().WaitForRequests(backend::SessionService::kSessionTimePath, 1, std::chrono::seconds(10)));
+    const auto reports = standIn.server().Requests(backend::SessionService::kSessionTimePath);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].call.Header("Authorization"), "");
+    if (answers) {
+      ASSERT_TRUE(standIn.server().WaitForRequests(CoreService::kEventBatchPath, 1, std::chrono::seconds(10)));
+      EXPECT_EQ(DeliveredEvents(), 7u);
+      EXPECT_EQ(Posts(), 1u) << "the seven as one batch";
+    }
     engine::Engine::Reset();
   }
 }

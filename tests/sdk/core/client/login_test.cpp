@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/time.h"
 #include "tests/sdk/core/client/client_fixture.h"
 
 namespace qev::testing {
@@ -59,6 +60,61 @@ TEST_F(LoginTest, ConnectionFailuresRetryEveryTenScaledSecondsWithinTheBudget) {
   ASSERT_TRUE(StepUntil([&] { return Logins() == 3; }));
   StepFor(30);
   EXPECT_EQ(Logins(), 3u);
+  EXPECT_FALSE(c->IsLoggedIn());
+}
+
+// A backend down for longer than the budget lasts: logins go on about once a minute, and the
+// session logs in and delivers what it queued once the backend is back.
+TEST_F(LoginTest, AfterTheBudgetIsSpentLoginsGoOnAboutOnceAMinuteUntilOneSucceeds) {
+  standIn.server().AddScript(CoreService::kLoginPath, Script{.status = 502});
+  QEVCore* c = MakeClient("app-1", 3);
+  c->Init();
+  for (int i = 0; i < 30; ++i) c->AddLogRequestToQueue(Event("e", i));
+  ASSERT_TRUE(StepUntil([&] { return Logins() == 3; }));
+  // Each attempt's time on the real-time clock, over six minutes of outage.
+  std::vector<double> at;
+  for (size_t seen = Logins(); engine::Time::realtimeSinceStartupAsDouble() < 380;) {
+    StepFor(0.25f, 0.25f);
+    if (Logins() > seen) {
+      seen = Logins();
+      at.push_back(engine::Time::realtimeSinceStartupAsDouble());
+    }
+  }
+  ASSERT_GE(at.size(), 4u) << "attempts after the budget was spent";
+  EXPECT_LE(at.size(), 6u);
+  for (size_t i = 1; i < at.size(); ++i) {
+    const double gap = at[i] - at[i - 1];
+    EXPECT_GE(gap, 60 * 0.8 - 0.5) << "attempt " << i;
+    EXPECT_LE(gap, 60 * 1.2 + 0.5) << "attempt " << i;
+  }
+  EXPECT_FALSE(c->IsLoggedIn());
+  EXPECT_EQ(DeliveredEvents(), 0u);
+
+  standIn.server().ClearScripts();
+  const double back = engine::Time::realtimeSinceStartupAsDouble();
+  while (!c->IsLoggedIn() && engine::Time::realtimeSinceStartupAsDouble() - back < 80) StepFor(0.25f, 0.25f);
+  ASSERT_TRUE(c->IsLoggedIn()) << "logged in within a slow round of the backend's return";
+  ASSERT_TRUE(StepUntil([&] {
+    c->WaitForBackgroundSends();
+    return DeliveredEvents() == 30;
+  }));
+  // Logged in, the slow logins stop.
+  const size_t logins = Logins();
+  StepFor(150, 0.25f);
+  EXPECT_EQ(Logins(), logins);
+}
+
+TEST_F(LoginTest, MaintenanceEndsTheLoginsAfterTheBudgetToo) {
+  standIn.server().AddScript(CoreService::kLoginPath, Script{.status = 502});
+  QEVCore* c = MakeClient("app-1", 1);
+  c->Init();
+  ASSERT_TRUE(StepUntil([&] { return Logins() == 1; }));
+  standIn.server().ClearScripts();
+  standIn.server().AddScript(CoreService::kLoginPath, Script{.status = 600, .body = R"({"Message":"back at noon"})"});
+  StepFor(90, 0.25f);
+  ASSERT_EQ(Logins(), 2u) << "one slow attempt, answered with maintenance";
+  StepFor(200, 0.25f);
+  EXPECT_EQ(Logins(), 2u);
   EXPECT_FALSE(c->IsLoggedIn());
 }
 
