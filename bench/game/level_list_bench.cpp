@@ -1,7 +1,8 @@
 // The level list against the size of the active level set (12 and 500 levels); targets: the
 // 500-level figures within 20% of the 12-level ones.
 // - Open: the first opening of the list (rows built for the rows in sight, scrolled to the
-//   current level) and the frame after it.
+//   current level) and the frame after it; OpenFarDown: the same with the last level current, so
+//   the list opens scrolled to its end.
 // - Reopen: a later opening after a cleared level (its row and the next level's refreshed).
 // - ScrollFrame: one frame of scrolling by a drag-sized step, rows coming into sight.
 // - SceneStart: loading a scene whose data manager lists that many levels and thumbnails, and
@@ -66,13 +67,13 @@ void Frame() {
   engine::Engine::Step(1.0f / 60.0f);
 }
 
-// A world with `count` levels, half of them unlocked, the list not yet opened.
-game_testing::LevelListParts Fresh(int count) {
+// A world with `count` levels, the first `unlocked` of them unlocked (the last of those current),
+// the list not yet opened.
+game_testing::LevelListParts Fresh(int count, int unlocked = 6) {
   engine::Engine::Reset();
   platform::adview::AdViewService::Instance().Reset();
   platform::AnalyticsService::Instance().Reset();
-  // The same six levels unlocked in both sets: the rows in sight look alike.
-  game_testing::LevelListParts parts = game_testing::BuildLevelList(game_testing::Levels(count, 6), 1500);
+  game_testing::LevelListParts parts = game_testing::BuildLevelList(game_testing::Levels(count, unlocked), 1500);
   Frame();
   Frame();
   return parts;
@@ -92,6 +93,21 @@ void BM_Open(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Open)->Arg(12)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenFarDown(benchmark::State& state) {
+  Quiet quiet;
+  engine::testing::TempAssets assets;
+  const int count = static_cast<int>(state.range(0));
+  WriteThumbnails(assets, count);
+  for (auto _ : state) {
+    state.PauseTiming();
+    game_testing::LevelListParts parts = Fresh(count, count);
+    state.ResumeTiming();
+    parts.list->createButton();
+    Frame();
+  }
+}
+BENCHMARK(BM_OpenFarDown)->Arg(12)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 void BM_Reopen(benchmark::State& state) {
   Quiet quiet;

@@ -18,14 +18,15 @@ ENGINE_COMPONENT(RecyclingListView);
 
 RecyclingListView* ListViewItem::listView() const { return owner_.get(); }
 
-void RecyclingListView::InitListView(int itemCount, ItemProvider provider) {
+void RecyclingListView::InitListView(int itemCount, ItemProvider provider, int firstIndex) {
   if (!provider) Debug::LogError("[UI] list view \"" + name() + "\" was given no item provider");
   for (int index : shownItemIndexes()) Recycle(index);
   shown_.clear();
   provider_ = std::move(provider);
   count_ = std::max(0, itemCount);
-  scroll_ = 0;
   if (ItemHeight() <= 0) Debug::LogError("[UI] list view \"" + name() + "\" has no item template with a height");
+  const int first = count_ > 0 ? std::clamp(firstIndex, 0, count_ - 1) : 0;
+  scroll_ = std::clamp(static_cast<float>(first) * Stride(), 0.0f, maxScrollPosition());
   UpdateShown();
 }
 

@@ -53,7 +53,9 @@ class RecyclingListView : public Component,
   // Canvas units one wheel notch scrolls.
   float scrollSensitivity = 120;
 
-  void InitListView(int itemCount, ItemProvider provider);
+  // Starts the list scrolled to `firstIndex` at its top (as MovePanelToItemIndex would), so that
+  // only the rows in sight there are asked for.
+  void InitListView(int itemCount, ItemProvider provider, int firstIndex = 0);
   bool initialized() const { return static_cast<bool>(provider_); }
   // A row view from the template: a reused one when one is free, else a new copy under `content`.
   ListViewItem* NewListViewItem();

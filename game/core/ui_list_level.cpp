@@ -85,15 +85,20 @@ void UIListLevel::createButton() {
     engine::Debug::LogError("[UIListLevel] no list view or no level set");
     return;
   }
+  const StagesAsset::Item& current = data->CurrentStage();
+  const int currentRow = current ? GetRowByLevelIndex(current->index) : 0;
   if (loopgridInit) {
     RequestNative();
   } else {
     engine::Handle<UIListLevel> self(this);
-    view->InitListView(GetTotalRow(static_cast<int>(set->list.size())),
-                       [self](engine::RecyclingListView* list, int row) -> engine::ListViewItem* {
-                         UIListLevel* panel = self.get();
-                         return panel ? panel->OnGetItemByIndex(list, row) : nullptr;
-                       });
+    // Opened at the current level's row: the rows above it are never made.
+    view->InitListView(
+        GetTotalRow(static_cast<int>(set->list.size())),
+        [self](engine::RecyclingListView* list, int row) -> engine::ListViewItem* {
+          UIListLevel* panel = self.get();
+          return panel ? panel->OnGetItemByIndex(list, row) : nullptr;
+        },
+        currentRow);
     loopgridInit = true;
   }
   // The cleared levels' rows, and the rows of the levels their clears unlocked.
@@ -109,8 +114,7 @@ void UIListLevel::createButton() {
     engine::Debug::LogError("UPDATE: " + std::to_string(i));
   }
   data->needUpdateLevel.clear();
-  const StagesAsset::Item& current = data->CurrentStage();
-  if (current) view->MovePanelToItemIndex(GetRowByLevelIndex(current->index), 0);
+  if (current) view->MovePanelToItemIndex(currentRow, 0);
 }
 
 engine::ListViewItem* UIListLevel::OnGetItemByIndex(engine::RecyclingListView* listView, int row) {

@@ -111,6 +111,23 @@ TEST_F(ListView, ScrollToARowPutsItAtTheTopWithinTheRange) {
   EXPECT_EQ(list->shownItemIndexes(), (std::vector<int>{2, 3, 4}));
 }
 
+TEST_F(ListView, StartingAtARowAsksOnlyForTheRowsInSightThere) {
+  struct Case {
+    int first;
+    std::vector<int> shown;
+  };
+  const Case cases[] = {{50, {50, 51, 52}}, {99, {97, 98, 99}}, {0, {0, 1, 2}}, {-4, {0, 1, 2}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    calls.clear();
+    list->InitListView(100, [this](RecyclingListView* view, int row) { return Provide(view, row); }, c.first);
+    EXPECT_EQ(list->shownItemIndexes(), c.shown);
+    std::map<int, int> once;
+    for (int row : c.shown) once[row] = 1;
+    EXPECT_EQ(calls, once);
+  }
+}
+
 TEST_F(ListView, RefreshAsksAgainOnlyForRowsInSight) {
   Init(10);
   calls.clear();
