@@ -1,9 +1,12 @@
 // A wide in-house ad campaign: every slot's load answered with the same campaign of N creatives,
 // handled by the in-house controller until its slots are filled and its downloads done. Counters:
 // the heap it adds at its peak (target for 4,000 items: under 50 MB) and the longest frame (target:
-// under 50 ms). Heap bytes are counted by bench/heap_count.cpp.
+// under 50 ms), in wall time and in the main thread's processor time (steadier on a loaded machine).
+// Heap bytes are counted by bench/heap_count.cpp.
 
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -33,6 +36,12 @@ nlohmann::ordered_json WideCampaign(const backend::AdsService& ads, int items) {
   return {{"id", "wide"}, {"ads", std::move(list)}};
 }
 
+double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 bool Filled(const AdInhouseController& controller) {
   const qev::QEVAdsStore& store = controller.adsStore;
   return store.GetIconAd() && store.GetInterstitialAd() && store.GetVideoAd() && engine::WebRequest::runningCount() == 0;
@@ -50,6 +59,7 @@ void BM_WideCampaign(benchmark::State& state) {
 
   double peakMb = 0;
   double longestFrameMs = 0;
+  double longestFrameCpuMs = 0;
   for (auto _ : state) {
     std::filesystem::remove_all(data / "adinhouse");
     engine::Prefs::DeleteAll();
@@ -62,9 +72,11 @@ void BM_WideCampaign(benchmark::State& state) {
         break;
       }
       const auto start = std::chrono::steady_clock::now();
+      const double startCpu = ThreadCpuMs();
       engine::Engine::Step(1.0f / 60.0f);
       const std::chrono::duration<double, std::milli> frame = std::chrono::steady_clock::now() - start;
       longestFrameMs = std::max(longestFrameMs, frame.count());
+      longestFrameCpuMs = std::max(longestFrameCpuMs, ThreadCpuMs() - startCpu);
       std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     peakMb = std::max(peakMb, static_cast<double>(oneline::bench::HeapPeak() - base) / (1024.0 * 1024.0));
@@ -73,6 +85,7 @@ void BM_WideCampaign(benchmark::State& state) {
   }
   state.counters["peak_MB"] = peakMb;
   state.counters["longest_frame_ms"] = longestFrameMs;
+  state.counters["longest_frame_cpu_ms"] = longestFrameCpuMs;
   state.counters["downloads"] = static_cast<double>(setup.standIn.server().RequestCount("/creatives/icon.png"));
   std::filesystem::remove_all(data);
 }
