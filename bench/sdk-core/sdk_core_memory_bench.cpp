@@ -1,56 +1,14 @@
 // Memory of a burst: 200,000 events logged at once at batch size 10 while the backend answers
-// (target: a peak under 64 MB, every event delivered). Heap bytes are counted by this binary's
-// operator new; the backend keeps only its latest few records, so the figure is nearly all the client's.
+// (target: a peak under 64 MB, every event delivered). Heap bytes are counted by bench/heap_count.cpp;
+// the backend keeps only its latest few records, so the figure is nearly all the client's.
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
-#include <atomic>
+#include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 
+#include "bench/heap_count.h"
 #include "bench/sdk-core/bench_setup.h"
-
-namespace {
-
-std::atomic<std::int64_t> liveBytes{0};
-std::atomic<std::int64_t> peakBytes{0};
-
-void* Counted(void* block) {
-  if (!block) throw std::bad_alloc();
-  const auto now = liveBytes.fetch_add(static_cast<std::int64_t>(malloc_usable_size(block)), std::memory_order_relaxed) +
-                   static_cast<std::int64_t>(malloc_usable_size(block));
-  std::int64_t peak = peakBytes.load(std::memory_order_relaxed);
-  while (now > peak && !peakBytes.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
-  }
-  return block;
-}
-
-void Uncounted(void* block) {
-  if (!block) return;
-  liveBytes.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(block)), std::memory_order_relaxed);
-  std::free(block);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Counted(std::malloc(size ? size : 1)); }
-void* operator new[](std::size_t size) { return Counted(std::malloc(size ? size : 1)); }
-void* operator new(std::size_t size, std::align_val_t align) {
-  return Counted(std::aligned_alloc(static_cast<std::size_t>(align), (size + static_cast<std::size_t>(align) - 1) &
-                                                                         ~(static_cast<std::size_t>(align) - 1)));
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* block) noexcept { Uncounted(block); }
-void operator delete[](void* block) noexcept { Uncounted(block); }
-void operator delete(void* block, std::size_t) noexcept { Uncounted(block); }
-void operator delete[](void* block, std::size_t) noexcept { Uncounted(block); }
-void operator delete(void* block, std::align_val_t) noexcept { Uncounted(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { Uncounted(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { Uncounted(block); }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { Uncounted(block); }
 
 namespace {
 
@@ -64,14 +22,13 @@ void BM_Burst200k(benchmark::State& state) {
   double peakMb = 0;
   for (auto _ : state) {
     const std::size_t target = setup.standIn.core().EventCount() + kEvents;
-    const std::int64_t base = liveBytes.load();
-    peakBytes = base;
+    const std::int64_t base = oneline::bench::ResetHeapPeak();
     for (int i = 0; i < kEvents; ++i) setup.client->AddLogRequestToQueue(MakeEvent(i));
     if (!setup.AwaitEvents(target, std::chrono::seconds(120), std::chrono::milliseconds(1))) {
       state.SkipWithError("events did not arrive within 120 s");
       break;
     }
-    peakMb = std::max(peakMb, static_cast<double>(peakBytes.load() - base) / (1024.0 * 1024.0));
+    peakMb = std::max(peakMb, static_cast<double>(oneline::bench::HeapPeak() - base) / (1024.0 * 1024.0));
   }
   setup.client->WaitForBackgroundSends();
   state.counters["peak_MB"] = peakMb;

@@ -4,7 +4,11 @@
 #include <SDL2/SDL_image.h>
 
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <new>
+
+#include "engine/render2d/image_header.h"
 
 namespace engine {
 
@@ -13,6 +17,28 @@ namespace {
 void InitDecoders() {
   static std::once_flag once;
   std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+}
+
+struct FreeSurface {
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using Surface = std::unique_ptr<SDL_Surface, FreeSurface>;
+
+// PNG and JPEG are refused before decoding when their header declares more than the limit a side
+// (or cannot be read); other kinds are left to the decoder.
+bool FitsSizeLimit(std::span<const std::uint8_t> bytes, std::string& error) {
+  const ImageHeader header = ReadImageHeader(bytes);
+  if (header.kind == ImageKind::Other) return true;
+  if (header.width == 0) {
+    error = "the image header declares no size";
+    return false;
+  }
+  if (header.width > Texture2D::kMaxSide || header.height > Texture2D::kMaxSide) {
+    error = "the image is " + std::to_string(header.width) + "x" + std::to_string(header.height) + ", more than " +
+            std::to_string(Texture2D::kMaxSide) + " pixels a side";
+    return false;
+  }
+  return true;
 }
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
@@ -64,37 +90,41 @@ std::shared_ptr<Texture2D> Texture2D::Decode(std::span<const std::uint8_t> bytes
     error = "no image data";
     return nullptr;
   }
+  if (!FitsSizeLimit(bytes, error)) return nullptr;
   InitDecoders();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), INT32_MAX)));
   if (!rw) {
     error = SDL_GetError();
     return nullptr;
   }
-  SDL_Surface* surface = IMG_Load_RW(rw, 1);
+  const Surface surface(IMG_Load_RW(rw, 1));
   if (!surface) {
     error = IMG_GetError();
     if (error.empty()) error = "not an image";
     return nullptr;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(surface);
+  const Surface rgba(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
   if (!rgba) {
     error = SDL_GetError();
     return nullptr;
   }
   const int w = rgba->w, h = rgba->h;
   const size_t row = static_cast<size_t>(w) * 4;
-  std::vector<std::uint8_t> pixels(row * static_cast<size_t>(h));
-  SDL_LockSurface(rgba);
-  const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-  for (int y = 0; y < h; ++y) {
-    std::memcpy(&pixels[static_cast<size_t>(h - 1 - y) * row], src + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch), row);
+  try {
+    std::vector<std::uint8_t> pixels(row * static_cast<size_t>(h));
+    SDL_LockSurface(rgba.get());
+    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+    for (int y = 0; y < h; ++y) {
+      std::memcpy(&pixels[static_cast<size_t>(h - 1 - y) * row], src + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch), row);
+    }
+    SDL_UnlockSurface(rgba.get());
+    auto texture = std::make_shared<Texture2D>();
+    texture->Assign(w, h, std::move(pixels));
+    return texture;
+  } catch (const std::bad_alloc&) {
+    error = "no memory for a " + std::to_string(w) + "x" + std::to_string(h) + " image";
+    return nullptr;
   }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
-  auto texture = std::make_shared<Texture2D>();
-  texture->Assign(w, h, std::move(pixels));
-  return texture;
 }
 
 }  // namespace engine

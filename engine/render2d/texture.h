@@ -54,11 +54,15 @@ class Texture2D : public Texture {
  public:
   using Texture::Texture;
 
+  // PNG and JPEG images wider or taller than this are refused by their header, before decoding.
+  static constexpr int kMaxSide = 4096;
+
   // Replaces size and pixels with the decoded image. On failure (false) the texture is unchanged.
   bool LoadImage(std::span<const std::uint8_t> bytes);
   bool LoadImage(std::span<const std::uint8_t> bytes, std::string& error);
 
-  // A new texture from PNG, JPEG or SVG bytes; nullptr with `error` set when they are not an image.
+  // A new texture from PNG, JPEG or SVG bytes; nullptr with `error` set when they are not an image,
+  // are too large (see kMaxSide) or there is no memory for the pixels.
   static std::shared_ptr<Texture2D> Decode(std::span<const std::uint8_t> bytes, std::string& error);
 };
 

@@ -1,6 +1,7 @@
 #include "sdk/ads/ad_inhouse_controller.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "engine/net/web_request.h"
 #include "engine/serial/atomic_file.h"
 #include "sdk/ads/creative_files.h"
+#include "sdk/ads/creative_image.h"
 #include "sdk/ads/qev_interstitial_ads.h"
 #include "sdk/ads/qev_video_ads.h"
 #include "sdk/core/qev_core.h"
@@ -165,20 +167,56 @@ void AdInhouseController::LoadAds(QEVAdsType type) {
 
 void AdInhouseController::OnCampaign(const std::optional<Campaign>& campaign) {
   if (!campaign || campaign->ads.empty()) return;
-  for (const AdsItem& item : campaign->ads) {
+  // The store holds one ad of each slot kind, so only the last usable item of each kind (the one
+  // that would end in its slot) is kept; the campaign's other items are left out, unfetched.
+  constexpr auto kFirst = static_cast<std::int32_t>(QEVAdsType::Icon);
+  constexpr auto kLast = static_cast<std::int32_t>(QEVAdsType::VideoAdLandscape);
+  std::array<std::optional<size_t>, kLast - kFirst + 1> lastOfKind;
+  size_t unsafe = 0;
+  for (size_t i = 0; i < campaign->ads.size(); ++i) {
+    const AdsItem& item = campaign->ads[i];
+    if (item.type < kFirst || item.type > kLast) continue;
     if (!creative::IsSafeName(item.name)) {
       engine::Debug::LogWarning("[AdInhouse] Creative skipped, its name is no plain file name: " + Quoted(item.name));
+      ++unsafe;
       continue;
     }
-    if (item.IsAdsAvaiable(adsFolder)) {
-      adsStore.UpdateAdsData(*campaign, item, adsFolder);
+    lastOfKind[static_cast<size_t>(item.type - kFirst)] = i;
+  }
+  std::vector<size_t> kept;
+  for (const auto& index : lastOfKind) {
+    if (index) kept.push_back(*index);
+  }
+  std::sort(kept.begin(), kept.end());
+  if (const size_t leftOut = campaign->ads.size() - unsafe - kept.size(); leftOut > 0) {
+    engine::Debug::LogWarning("[AdInhouse] Campaign " + Quoted(campaign->id) + ": " + std::to_string(leftOut) + " of its " +
+                              std::to_string(campaign->ads.size()) +
+                              " creatives left out, the ad store holds one of each slot kind");
+  }
+  auto shared = std::make_shared<Campaign>();
+  shared->id = campaign->id;
+  for (const size_t index : kept) shared->ads.push_back(campaign->ads[index]);
+  for (size_t i = 0; i < shared->ads.size(); ++i) {
+    const AdsItem& item = shared->ads[i];
+    if (item.IsAdsAvaiable(adsFolder) && KeepIfShowable(creative::PathFor(adsFolder, item.name))) {
+      adsStore.UpdateAdsData(*shared, item, adsFolder);
     } else {
-      StartCoroutine(DownloadFile(*campaign, item, adsFolder));
+      StartCoroutine(DownloadFile(shared, i, adsFolder));
     }
   }
 }
 
-engine::Routine AdInhouseController::DownloadFile(Campaign campaign, AdsItem item, std::string folder) {
+bool AdInhouseController::KeepIfShowable(const std::string& path) {
+  std::string why;
+  if (IsShowableCreativeFile(path, why)) return true;
+  engine::Debug::LogError("[AdInhouse] Creative " + Quoted(path) + " removed, it cannot be shown: " + why);
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  return false;
+}
+
+engine::Routine AdInhouseController::DownloadFile(std::shared_ptr<const Campaign> campaign, size_t index, std::string folder) {
+  const AdsItem& item = campaign->ads[index];
   if (!creative::IsAllowedUrl(item.url)) {
     engine::Debug::LogError("[AdInhouse] Creative " + Quoted(item.name) + " not downloaded: only https addresses are accepted");
     co_return;
@@ -195,8 +233,9 @@ engine::Routine AdInhouseController::DownloadFile(Campaign campaign, AdsItem ite
     co_return;
   }
   const std::span<const std::uint8_t> bytes = request->downloadHandler()->data();
-  if (!creative::LooksLikeCreative(bytes)) {
-    engine::Debug::LogError("[AdInhouse] Creative " + Quoted(item.name) + " not kept: the download is no picture or video");
+  // Kept only when a view could show it, so that a kept creative counts as ready.
+  if (std::string why; !IsShowableCreative(bytes, why)) {
+    engine::Debug::LogError("[AdInhouse] Creative " + Quoted(item.name) + " not kept: " + why);
     request->Dispose();
     co_return;
   }
@@ -206,7 +245,7 @@ engine::Routine AdInhouseController::DownloadFile(Campaign campaign, AdsItem ite
   const engine::serial::FileResult written = engine::serial::WriteFileAtomically(creative::PathFor(folder, item.name), bytes);
   request->Dispose();
   if (!written.ok()) co_return;
-  adsStore.UpdateAdsData(campaign, item, folder);
+  adsStore.UpdateAdsData(*campaign, item, folder);
   SaveQEVAdsData();
 }
 
@@ -248,6 +287,9 @@ void AdInhouseController::LoadQEVAdsData() {
     return;
   }
   adsStore = std::move(read);
+  for (QEVAdsStore::Slot* slot : adsStore.Slots()) {
+    if (*slot && (*slot)->IsAdsAvaiable() && !KeepIfShowable((*slot)->filePath)) slot->reset();
+  }
 }
 
 void AdInhouseController::SaveQEVAdsData() {

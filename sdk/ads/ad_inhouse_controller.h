@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/core/routine.h"
 #include "sdk/ads/ads_interface.h"
 #include "sdk/ads/ads_models.h"
+#include "sdk/ads/creative_files.h"
 #include "sdk/ads/qev_ads.h"
 #include "sdk/ads/qev_ads_store.h"
 #include "sdk/base/static_event.h"
@@ -39,8 +41,9 @@ class AdInhouseController : public engine::Component, public IAdsInterface {
   engine::Handle<QEVInterstitialAds> landscapeInterstitialAdsTemplate;
   engine::Handle<QEVInterstitialAds> verticalInterstitialAdsTemplate;
   std::string keyData = "qev_ads_inhouse";
-  // Creative downloads: at most this many bytes, abandoned after this many seconds.
-  std::uint64_t maxCreativeBytes = 32u * 1024u * 1024u;
+  // Creative downloads: at most this many bytes (the views read no more than creative::kMaxBytes),
+  // abandoned after this many seconds.
+  std::uint64_t maxCreativeBytes = creative::kMaxBytes;
   float creativeTimeOut = 60;
 
   static StaticEvent<const QEVAdsData&> OnAdClickEvent;
@@ -86,8 +89,11 @@ class AdInhouseController : public engine::Component, public IAdsInterface {
   void GetConfig();
   void LoadQEVAdsData();
   void SaveQEVAdsData();
-  engine::Routine DownloadFile(Campaign campaign, AdsItem item, std::string folder);
+  // Downloads the campaign's item at `index`; the campaign is shared by all its downloads.
+  engine::Routine DownloadFile(std::shared_ptr<const Campaign> campaign, size_t index, std::string folder);
   static void RemoveFile(const std::string& folder, std::int32_t limit);
+  // Whether the creative file at path could be shown; one that could not is removed (logged).
+  static bool KeepIfShowable(const std::string& path);
   void OnCampaign(const std::optional<Campaign>& campaign);
 
   static engine::Handle<AdInhouseController> instance_;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/core/application.h"
+#include "engine/render2d/image_header.h"
 
 namespace qev::creative {
 
@@ -34,9 +35,10 @@ bool Exists(std::string_view folder, std::string_view name) {
 }
 
 bool LooksLikeCreative(std::span<const std::uint8_t> head) {
-  static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
-  if (head.size() >= sizeof kPng && std::equal(std::begin(kPng), std::end(kPng), head.begin())) return true;
-  if (head.size() >= 3 && head[0] == 0xff && head[1] == 0xd8 && head[2] == 0xff) return true;
+  return engine::ReadImageHeader(head).kind != engine::ImageKind::Other || LooksLikeVideo(head);
+}
+
+bool LooksLikeVideo(std::span<const std::uint8_t> head) {
   // ISO media files open with a box whose type is "ftyp".
   return head.size() >= 12 && head[4] == 'f' && head[5] == 't' && head[6] == 'y' && head[7] == 'p';
 }

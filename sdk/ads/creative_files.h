@@ -10,6 +10,9 @@
 
 namespace qev::creative {
 
+// The largest creative file: downloads beyond it are cut, and the views read no more.
+inline constexpr std::uint64_t kMaxBytes = std::uint64_t{32} << 20;
+
 // "<persistent data folder>/adinhouse".
 std::string DefaultFolder();
 
@@ -24,6 +27,8 @@ bool Exists(std::string_view folder, std::string_view name);
 
 // PNG, JPEG or MP4 (an ISO media file) by its first bytes.
 bool LooksLikeCreative(std::span<const std::uint8_t> head);
+// MP4 (an ISO media file) by its first bytes.
+bool LooksLikeVideo(std::span<const std::uint8_t> head);
 
 // Only https, and http to a loopback host.
 bool IsAllowedUrl(std::string_view url);

@@ -88,16 +88,9 @@ bool QEVAdsStore::IsLandScape() { return engine::Screen::width() >= engine::Scre
 bool QEVAdsStore::Read(std::string_view text, const std::string& adsFolder, QEVAdsStore& out, std::string& error) {
   QEVAdsStore read;
   if (!engine::json::FromJson(text, read, &error)) return false;
-  const std::pair<Slot*, QEVAdsType> slots[] = {
-      {&read.icon, QEVAdsType::Icon},
-      {&read.banner, QEVAdsType::Banner},
-      {&read.square, QEVAdsType::Square},
-      {&read.adFullPortrait, QEVAdsType::AdFullPortrait},
-      {&read.adFullLandscape, QEVAdsType::AdFullLandscape},
-      {&read.videoPortrait, QEVAdsType::VideoAdPortrait},
-      {&read.videoLandscape, QEVAdsType::VideoAdLandscape},
-  };
-  for (const auto& [slot, type] : slots) {
+  const std::array<Slot*, 7> slots = read.Slots();
+  for (size_t i = 0; i < slots.size(); ++i) {
+    Slot* slot = slots[i];
     if (!slot->has_value()) continue;
     // A record without a path is no ad; a stored path is never trusted, only the checked name.
     const std::string path = (*slot)->filePath.empty() ? std::string() : creative::PathFor(adsFolder, (*slot)->fileName);
@@ -106,7 +99,7 @@ bool QEVAdsStore::Read(std::string_view text, const std::string& adsFolder, QEVA
       continue;
     }
     (*slot)->filePath = path;
-    (*slot)->type = type;
+    (*slot)->type = static_cast<QEVAdsType>(i + 1);
   }
   out = std::move(read);
   return true;

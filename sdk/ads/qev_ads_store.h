@@ -2,6 +2,7 @@
 // The local in-house ad cache: one cached ad (QEVAdsData) per slot kind, stored as JSON under a
 // preference key. A slot counts only while its creative file exists.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,6 +63,9 @@ class QEVAdsStore : public SerializableObject<QEVAdsStore> {
   void ResetAds(QEVAdsType type);
   // Puts the item's ad into its slot (types 1 to 7). Memory only.
   void UpdateAdsData(const Campaign& campaign, const AdsItem& item, const std::string& adsFolder);
+
+  // The seven slots in their order (slot n - 1 holds the ad of QEVAdsType n).
+  std::array<Slot*, 7> Slots() { return {&icon, &banner, &square, &adFullPortrait, &adFullLandscape, &videoPortrait, &videoLandscape}; }
 
   // Width at least height.
   static bool IsLandScape();

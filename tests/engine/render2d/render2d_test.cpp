@@ -11,6 +11,7 @@
 #include "engine/render2d/sprite_renderer.h"
 #include "engine/render2d/texture.h"
 #include "tests/engine/assets/media_fixture.h"
+#include "tests/engine/render2d/claimed_size_images.h"
 #include "tests/engine/core/engine_fixture.h"
 
 namespace engine {
@@ -133,6 +134,46 @@ TEST_F(Render2DTest, BytesThatAreNoImageLeaveTheTextureAlone) {
   EXPECT_EQ(texture.height(), 2);
   EXPECT_FALSE(texture.LoadImage({}));
   EXPECT_EQ(Texture2D::Decode({}, error), nullptr);
+}
+
+TEST_F(Render2DTest, PicturesBeyondTheSideLimitAreRefusedByTheirHeaderBeforeDecoding) {
+  testing::TempAssets assets;
+  const auto white = [](int, int) { return Color::white(); };
+  testing::WriteImage(assets / "wide.png", Texture2D::kMaxSide + 1, 1, white);
+  testing::WriteImage(assets / "tall.jpg", 1, Texture2D::kMaxSide + 1, white, true);
+  testing::WriteImage(assets / "edge.png", Texture2D::kMaxSide, 1, white);
+  std::vector<std::uint8_t> cut = testing::PngClaiming(16, 16);
+  cut.resize(20);
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* error;  // "" when it decodes
+  };
+  const std::vector<Case> cases = {
+      {"png header of 16000 a side", testing::PngClaiming(16000, 16000), "16000x16000"},
+      {"png header of 30000 a side", testing::PngClaiming(30000, 30000), "30000x30000"},
+      {"jpeg header of 30000 a side", testing::JpegClaiming(30000, 30000), "30000x30000"},
+      {"one pixel too wide", testing::ReadFile(assets / "wide.png"), "4097x1"},
+      {"one pixel too tall (jpeg)", testing::ReadFile(assets / "tall.jpg"), "1x4097"},
+      {"png cut inside its header", cut, "declares no size"},
+      {"png of no width", testing::PngClaiming(0, 16), "declares no size"},
+      {"at the limit", testing::ReadFile(assets / "edge.png"), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Texture2D texture(2, 2);
+    std::string error;
+    const bool loaded = texture.LoadImage(c.bytes, error);
+    if (*c.error == 0) {
+      ASSERT_TRUE(loaded) << error;
+      EXPECT_EQ(texture.width(), Texture2D::kMaxSide);
+      continue;
+    }
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_EQ(texture.width(), 2);
+    EXPECT_EQ(texture.pixels().size(), 2u * 2u * 4u);
+  }
 }
 
 TEST_F(Render2DTest, SpriteBoundsFollowRectPivotAndPixelsPerUnit) {

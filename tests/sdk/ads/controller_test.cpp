@@ -7,6 +7,10 @@
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/serial/atomic_file.h"
+#include "engine/render2d/texture.h"
+#include "engine/ui/raw_image.h"
+#include "sdk/ads/creative_image.h"
+#include "tests/engine/render2d/claimed_size_images.h"
 #include "tests/sdk/ads/ads_fixture.h"
 
 namespace qev::testing {
@@ -147,6 +151,10 @@ TEST_F(ControllerTest, ACutOrUnusableDownloadLeavesNoCreativeAndIsFetchedAgain) 
          t.server().AddScript("/creatives/icon.png", fail);
        }},
       {"larger than the limit", [](backend::StandInBackend&) {}},
+      {"a picture header of 16000 pixels a side",
+       [](backend::StandInBackend& t) { t.ads().PutCreative("icon.png", engine::testing::AsText(engine::testing::PngClaiming(16000, 16000))); }},
+      {"png magic over bytes that do not decode",
+       [](backend::StandInBackend& t) { t.ads().PutCreative("icon.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(600, 'x')); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -183,15 +191,77 @@ TEST_F(ControllerTest, ACutOrUnusableDownloadLeavesNoCreativeAndIsFetchedAgain) 
 }
 
 TEST_F(ControllerTest, OnlyHttpsOrLoopbackAddressesAreFetched) {
-  ads().SetCampaign(1, CampaignOf("c1", {Item(1, "ftp://127.0.0.1/icon.png", "a.png"), Item(1, "http://ads.example.com/icon.png", "b.png"),
-                                         Item(1, "file:///etc/passwd", "c.png")}));
+  ads().SetCampaign(1, CampaignOf("c1", {Item(1, "ftp://127.0.0.1/icon.png", "a.png"), Item(2, "http://ads.example.com/icon.png", "b.png"),
+                                         Item(3, "file:///etc/passwd", "c.png")}));
   engine::LogCapture log;
   AdInhouseController* controller = StartLoggedIn();
   ASSERT_TRUE(StepUntil([&] { return controller->adsStore.GetVideoAd().has_value(); }));
   ASSERT_TRUE(Settle());
   EXPECT_EQ(log.Count("only https addresses are accepted"), 3u);
   EXPECT_FALSE(controller->adsStore.icon.has_value());
+  EXPECT_FALSE(controller->adsStore.banner.has_value());
   EXPECT_FALSE(std::filesystem::exists(Folder() + "/a.png"));
+}
+
+TEST_F(ControllerTest, AWideCampaignFetchesOnlyTheLastCreativeOfEachSlotKind) {
+  // 900 items, types 1 to 9 in turn: 100 of each slot kind and 200 of no slot.
+  std::vector<nlohmann::ordered_json> items;
+  for (int i = 0; i < 900; ++i) items.push_back(Item(i % 9 + 1, ads().CreativeUrl("icon.png"), "c" + std::to_string(i) + ".png"));
+  ads().SetCampaign(1, CampaignOf("wide", items));
+  ads().SetCampaign(4, std::nullopt);
+  ads().SetCampaign(6, std::nullopt);
+  engine::LogCapture log;
+  AdInhouseController* controller = StartLoggedIn();
+  ASSERT_TRUE(StepUntil([&] { return controller->adsStore.videoLandscape.has_value() && controller->adsStore.icon.has_value(); }));
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(CreativeRequests("icon.png"), 7u);
+  const auto slots = controller->adsStore.Slots();
+  for (size_t kind = 0; kind < slots.size(); ++kind) {
+    ASSERT_TRUE(slots[kind]->has_value()) << kind;
+    EXPECT_EQ((*slots[kind])->fileName, "c" + std::to_string(891 + kind) + ".png");
+    EXPECT_EQ((*slots[kind])->id, "wide");
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()), std::filesystem::directory_iterator()), 7);
+  EXPECT_EQ(log.Count("[AdInhouse] Campaign \"wide\": 893 of its 900 creatives left out"), 1u);
+}
+
+TEST_F(ControllerTest, ACreativeOnDiskThatCannotBeShownIsRemovedAndFetchedAgain) {
+  for (const bool stored : {true, false}) {
+    SCOPED_TRACE(stored ? "recorded in the stored cache" : "only in the folder");
+    engine::Engine::Reset();
+    engine::Prefs::DeleteAll();
+    standIn.server().ClearRequests();
+    std::filesystem::create_directories(Folder());
+    std::ofstream(Folder() + "/icon.png", std::ios::binary) << std::string("\x89PNG\r\n\x1a\n", 8) << "broken on disk";
+    if (stored) {
+      nlohmann::ordered_json cache = {
+          {"icon", {{"id", "old"}, {"type", 1}, {"fileName", "icon.png"}, {"urlRedirect", ""}, {"filePath", Folder() + "/icon.png"}}}};
+      engine::Prefs::SetString("qev_ads_inhouse", cache.dump());
+    }
+    engine::LogCapture log;
+    AdInhouseController* controller = StartLoggedIn();
+    ASSERT_TRUE(StepUntil([&] { return CreativeRequests("icon.png") == 1 && controller->adsStore.GetIconAd().has_value(); }));
+    EXPECT_EQ(controller->adsStore.GetIconAd()->id, "sample-1");
+    EXPECT_EQ(log.Count("[AdInhouse] Creative"), 1u);
+    std::string why;
+    EXPECT_TRUE(IsShowableCreativeFile(Folder() + "/icon.png", why)) << why;
+  }
+}
+
+TEST_F(ControllerTest, APictureAsLargeAsTheDownloadsAllowIsShown) {
+  // A valid picture followed by 21 MB that no decoder reads.
+  std::vector<std::uint8_t> icon;
+  ASSERT_TRUE(engine::serial::ReadWholeFile(AdsService::SampleFolder() + "/icon.png", icon).ok());
+  std::string large(icon.begin(), icon.end());
+  large.resize(large.size() + 21'000'000, '\0');
+  ads().PutCreative("full_portrait.jpg", large);
+  AdInhouseController* controller = StartLoggedIn();
+  ASSERT_TRUE(WaitForSlots(controller));
+  controller->ShowInterstitial(nullptr);
+  auto* view = engine::Object::FindObjectsOfType<QEVInterstitialAds>(true).front();
+  engine::Engine::Step(0.01f);
+  ASSERT_NE(view->adsImage->texture(), nullptr);
+  EXPECT_EQ(view->adsImage->texture()->width(), 128);
 }
 
 TEST_F(ControllerTest, ACampaignFillsTheSlotsOfItsItemsTypes) {

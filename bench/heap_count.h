@@ -1,0 +1,16 @@
+#pragma once
+// Heap bytes of a benchmark executable, counted by the global operator new and delete that
+// bench/heap_count.cpp replaces: link that file into the executable to count.
+
+#include <cstdint>
+
+namespace oneline::bench {
+
+// Bytes allocated and not yet freed.
+std::int64_t LiveHeapBytes();
+// Starts a new peak at the bytes live now, and returns them.
+std::int64_t ResetHeapPeak();
+// The most bytes live at once since the last reset.
+std::int64_t HeapPeak();
+
+}  // namespace oneline::bench
