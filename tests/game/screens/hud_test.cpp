@@ -228,4 +228,22 @@ TEST_F(HudTest, AnEmptyCurrentStageBreaksNothing) {
   SceneDriver::Seconds(0.5f);
 }
 
+TEST_F(ScreensTest, TheRemoteHintSwitchDecidesWhetherTheHintButtonIsThereOnEveryLevel) {
+  for (const auto& [value, shown] : {std::pair{"1", true}, std::pair{"0", false}}) {
+    SCOPED_TRACE(std::string("is_show_hint_ingame ") + value);
+    TearDown();
+    SetUp();
+    ReturningPlayer();
+    StartGame({{"is_show_hint_ingame", value}});
+    EXPECT_EQ(Active("Ingame/btnHint"), shown);
+    const auto* solution = Solution("Level_1");
+    ASSERT_NE(solution, nullptr);
+    SceneDriver::Stroke(solution->points);
+    SceneDriver::Seconds(2.6f);
+    Tap("btnNext");
+    ASSERT_EQ(LevelOnScreen(), "Level_2");
+    EXPECT_EQ(Active("Ingame/btnHint"), shown) << "the next level's start keeps to the switch";
+  }
+}
+
 }  // namespace
