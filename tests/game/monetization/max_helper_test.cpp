@@ -10,6 +10,7 @@
 #include "engine/core/prefs.h"
 #include "game/framework/event_dispatcher.h"
 #include "game/monetization/admob_manager.h"
+#include "game/monetization/app_open_ad_manager.h"
 #include "tests/game/monetization/ads_fixture.h"
 
 namespace {
@@ -419,6 +420,54 @@ TEST_F(MaxHelperTest, AnInterstitialSucceedsOnDisplayAndPostsItsCloseLater) {
   EXPECT_EQ(engine::Time::timeScale(), 1);
   EXPECT_EQ(AdsManager::LastTimeShowAd, engine::LocalClock::Now());
   EXPECT_EQ(results.events.size(), 1u);
+}
+
+TEST_F(MaxHelperTest, AClickOnARewardedVideoOpensTheAppOpenAdAsTheSwitchesSay) {
+  struct Case {
+    const char* name;
+    bool onClick;      // show_aoa_reward_click
+    bool armedByPaid;  // show_aoa_*_click_done: a paid impression arms the click
+    bool opens;
+  };
+  const Case cases[] = {
+      {"switched on for rewarded clicks", true, false, true},
+      {"armed by the paid impression", false, true, true},
+      {"neither", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    GameConfig& config = data->gameConfig;
+    config.showAoaRewardClick = c.onClick;
+    config.showAoaRewardClickDone = config.showAoaClickInterDone = c.armedByPaid;
+    config.showAoaClickInter = false;
+    auto* appOpen = engine::GameObject::Create("AppOpenAdManager")->AddComponent<AppOpenAdManager>();
+    appOpen->AD_UNIT_ID = "aoa-unit";
+    platform::adview::Script keepOpen;
+    keepOpen.appOpenClosesAtOnce = false;
+    platform::adview::AdViewService::Instance().SetScript(keepOpen);
+    TestMediation::Script script;
+    TestMediation::Viewer viewer = Viewer(3.0, true, 2.0);
+    viewer.clickAfter = 1.0;
+    script.viewer = viewer;
+    sdk().SetScript(script);
+    StartMax();
+    appOpen->ShowAdIfAvailable(nullptr);  // only loads
+    platform::adview::AdViewService::Instance().WaitIdle();
+    Seconds(0.1);
+    ASSERT_TRUE(appOpen->IsAdAvailable());
+
+    AdsManager::ShowVideoReward(nullptr, "hint_6", "6");
+    Seconds(0.5);
+    EXPECT_EQ(AdsManager::isClickAds, c.armedByPaid);
+    EXPECT_EQ(platform::adview::AdViewService::Instance().CountCalls("AppOpenAd.Show"), 0);
+    Seconds(0.7);  // the click
+    platform::adview::AdViewService::Instance().WaitIdle();
+    EXPECT_EQ(AdsManager::currentEvent, AdEvent::Click);
+    EXPECT_EQ(platform::adview::AdViewService::Instance().CountCalls("AppOpenAd.Show"), c.opens ? 1 : 0);
+    EXPECT_EQ(AdsManager::isShowCheckAOA, !c.opens);
+  }
 }
 
 TEST_F(MaxHelperTest, RevenueGoesToAnalyticsAndAttribution) {
