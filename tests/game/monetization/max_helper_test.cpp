@@ -164,6 +164,37 @@ TEST_F(MaxHelperTest, LoadFailuresRetryThreeTimesThreeSecondsApart) {
   EXPECT_EQ(AdsManager::currentEvent, AdEvent::NotInternet);
 }
 
+TEST_F(MaxHelperTest, AReadyRewardedVideoShowsTheIntrosSkipOnlyWhileTheIntroIsOnAndSkipIsSwitchedOn) {
+  struct Case {
+    const char* name;
+    bool introOn;
+    bool skipSwitch;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"intro on, switch on", true, true, true},
+      {"intro off", false, true, false},
+      {"switch off", true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    data->gameConfig.isShowSkipIntro = c.skipSwitch;
+    engine::GameObject* intro = engine::GameObject::Create("Intro");
+    engine::GameObject* skip = engine::GameObject::Create("btnSkip");
+    skip->SetActive(false);
+    intro->SetActive(c.introOn);
+    MakeAds(AdMobile::MAX);
+    max->objIntro = intro;
+    max->objSkip = skip;
+    max->RewardInit();
+    Seconds(0.1);
+    ASSERT_TRUE(MaxHelper::RewardIsReady);
+    EXPECT_EQ(skip->activeSelf(), c.shown);
+  }
+}
+
 TEST_F(MaxHelperTest, ShowsWaitForReadinessInQuarterSecondPolls) {
   struct Case {
     const char* name;
