@@ -74,8 +74,7 @@ class AdsBase : public engine::Component {
   virtual void RewardOnLoadFailed(const std::string& error, const std::optional<std::string>& obj) {
     SetStatus(AdType::VideoReward, AdEvent::Fail, rewardPlacementName, rewardItemId);
     RewardIsReady = false;
-    engine::Time::SetTimeScale(1);
-    ReportPending(onRewardShowSuccess, AdEvent::Fail);
+    EndWithFailure(AdType::VideoReward, onRewardShowSuccess);
     if (RewardCountTry < rewardCountMax) {
       if (obj) {
         engine::Debug::LogError(TAG + "RewardOnLoadFailed " + error + " rewardIsReady: " + "False" + " " + *obj +
@@ -88,10 +87,10 @@ class AdsBase : public engine::Component {
   }
 
   virtual void RewardOnShowFailed(const std::string&, const std::optional<std::string>&) {
+    LeaveScreen(AdType::VideoReward);
     SetStatus(AdType::VideoReward, AdEvent::Fail, rewardPlacementName, rewardItemId);
     RewardIsReady = false;
-    engine::Time::SetTimeScale(1);
-    ReportPending(onRewardShowSuccess, AdEvent::Fail);
+    EndWithFailure(AdType::VideoReward, onRewardShowSuccess);
   }
 
   // The reward is earned; the caller hears of it on the main thread, after the status is recorded.
@@ -115,6 +114,7 @@ class AdsBase : public engine::Component {
   // The rewarded video closed. Closed before its reward, the caller hears Cancel and the callback
   // is dropped, so no later failure reaches it.
   virtual void RewardOnClose() {
+    LeaveScreen(AdType::VideoReward);
     Invoke("OnAOA", 1.0f, [this] { OnAOA(); });
     engine::Time::SetTimeScale(1);
     if (rewardEvent != AdEvent::Success) {
@@ -132,8 +132,7 @@ class AdsBase : public engine::Component {
   virtual void InterOnLoadFailed(const std::optional<std::string>& obj) {
     SetStatus(AdType::Interstitial, AdEvent::Fail, interPlacemenetName, interItemId);
     InterIsReady = false;
-    engine::Time::SetTimeScale(1);
-    ReportPending(onInterShowSuccess, AdEvent::Fail);
+    EndWithFailure(AdType::Interstitial, onInterShowSuccess);
     if (InterCountTry < interCountMax) {
       if (obj) {
         engine::Debug::LogError(TAG + "InterOnLoadFailed " + *obj + " re-trying in 3 seconds " + std::to_string(InterCountTry) +
@@ -145,10 +144,10 @@ class AdsBase : public engine::Component {
   }
 
   virtual void InterOnShowFailed(const std::optional<std::string>&) {
+    LeaveScreen(AdType::Interstitial);
     SetStatus(AdType::Interstitial, AdEvent::Fail, interPlacemenetName, interItemId);
     InterIsReady = false;
-    engine::Time::SetTimeScale(1);
-    ReportPending(onInterShowSuccess, AdEvent::Fail);
+    EndWithFailure(AdType::Interstitial, onInterShowSuccess);
     InterLoad();
   }
 
@@ -165,6 +164,7 @@ class AdsBase : public engine::Component {
   }
 
   virtual void InterOnClose() {
+    LeaveScreen(AdType::Interstitial);
     Invoke("OnAOA", 1.0f, [this] { OnAOA(); });
     SetStatus(AdType::Interstitial, AdEvent::Close, interPlacemenetName, interItemId);
     InterLoad();
@@ -183,6 +183,7 @@ class AdsBase : public engine::Component {
     // The retries of the rewarded kind start over when one is shown.
     RewardCountTry = 0;
     SetStatus(AdType::VideoReward, AdEvent::Show, placementName, itemId);
+    AdsManager::fullScreenAdOnScreen = AdType::VideoReward;
     engine::Time::SetTimeScale(0);
   }
 
@@ -191,6 +192,7 @@ class AdsBase : public engine::Component {
     interPlacemenetName = placementName;
     interItemId = itemId;
     SetStatus(AdType::Interstitial, AdEvent::Show, placementName, itemId);
+    AdsManager::fullScreenAdOnScreen = AdType::Interstitial;
     engine::Time::SetTimeScale(0);
   }
 
@@ -251,12 +253,20 @@ class AdsBase : public engine::Component {
   static void SetStatus(AdType type, AdEvent event, const std::string& placementName, const std::string& itemId) {
     AdsManager::SetStatus(type, event, placementName, itemId);
   }
-  // A show request ended without an ad on screen: the caller hears `event`, the app-open ad may
-  // come back.
-  static void ReportPending(AdCallback& pending, AdEvent event) {
+  // The ad of that kind is no longer on screen (closed, or its display failed).
+  static void LeaveScreen(AdType kind) {
+    if (AdsManager::fullScreenAdOnScreen == kind) AdsManager::fullScreenAdOnScreen.reset();
+  }
+  // A load or display failure of `kind`. With no ad on screen the game runs again and the pending
+  // caller hears Fail (and the app-open ad may come back). An ad still on screen keeps the game
+  // stopped until it closes, and keeps its own caller's callback.
+  static void EndWithFailure(AdType kind, AdCallback& pending) {
+    const std::optional<AdType> onScreen = AdsManager::fullScreenAdOnScreen;
+    if (!onScreen) engine::Time::SetTimeScale(1);
+    if (onScreen == kind) return;
     if (AdCallback callback = std::exchange(pending, nullptr)) {
-      AdsManager::isShowCheckAOA = false;
-      callback(event);
+      if (!onScreen) AdsManager::isShowCheckAOA = false;
+      callback(AdEvent::Fail);
     }
   }
   static void OpenAppOpenAd() {

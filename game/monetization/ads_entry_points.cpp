@@ -171,6 +171,7 @@ AdMobile AdsManager::AdNetwork() {
 
 void AdsManager::ShowInterstitial(std::function<void(AdEvent)> onSuccess, const std::string& placementName, const std::string& itemId,
                                   bool userWanted) {
+  if (RefuseWhileAnAdIsOnScreen(onSuccess, placementName)) return;
   isAdShowing = true;
   AdsManager* self = instance.get();
   if (!self) {
@@ -225,6 +226,7 @@ void AdsManager::ShowInterstitial(std::function<void(AdEvent)> onSuccess, const 
 }
 
 void AdsManager::ShowVideoReward(std::function<void(AdEvent)> onSuccess, const std::string& placementName, const std::string& itemId) {
+  if (RefuseWhileAnAdIsOnScreen(onSuccess, placementName)) return;
   AdsManager* self = instance.get();
   if (!self) {
     engine::Debug::LogError("[AdsManager] NULL");
@@ -258,6 +260,13 @@ void AdsManager::ShowVideoReward(std::function<void(AdEvent)> onSuccess, const s
     default:
       Report(onSuccess, AdEvent::NotAvailable);
   }
+}
+
+bool AdsManager::RefuseWhileAnAdIsOnScreen(const std::function<void(AdEvent)>& onSuccess, const std::string& placementName) {
+  if (!fullScreenAdOnScreen) return false;
+  engine::Debug::LogWarning("[AdsManager] a full-screen ad is on screen; not showing " + placementName);
+  Report(onSuccess, AdEvent::NotAvailable);
+  return true;
 }
 
 bool AdsManager::InterstitialIsReady() {
@@ -364,6 +373,7 @@ void AdsManager::TestVideoReward() {
 void AdsManager::ResetState() {
   instance = nullptr;
   isAdShowing = latestAdsIsReward = canShowInter = isInit = isShowCheckAOA = isClickAds = false;
+  fullScreenAdOnScreen.reset();
   LastTimeShowAd = engine::LocalClock::MinValue();
   TotalTimePlay = 0;
   TotalSuccess = 0;

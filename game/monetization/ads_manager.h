@@ -7,6 +7,7 @@
 // Almost everything is static; `instance` is the component created last. Main thread only.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/event.h"
@@ -48,6 +49,10 @@ class AdsManager : public engine::Component {
   static inline bool isShowCheckAOA = false;
   // A click on a full-screen ad opens the app-open ad.
   static inline bool isClickAds = false;
+  // The kind of the mediation ad on screen, from its show until it closes or fails to display.
+  // While one is there, new show requests answer NotAvailable and failures of other loads leave
+  // the game stopped.
+  static inline std::optional<AdType> fullScreenAdOnScreen;
   // When the last interstitial was displayed or closed (local date-time).
   static engine::LocalDateTime LastTimeShowAd;
   static inline float TotalTimePlay = 0;
@@ -70,6 +75,9 @@ class AdsManager : public engine::Component {
                                const std::string& itemId, bool userWanted = false);
   static void ShowVideoReward(std::function<void(AdEvent)> onSuccess, const std::string& placementName,
                               const std::string& itemId);
+  // While a full-screen ad is on screen: reports NotAvailable and answers true; the request
+  // changes nothing else.
+  static bool RefuseWhileAnAdIsOnScreen(const std::function<void(AdEvent)>& onSuccess, const std::string& placementName);
   // Readiness of the chosen network; a MAX answer of not ready also asks for a load.
   static bool InterstitialIsReady();
   static bool VideoRewaredIsReady();

@@ -142,6 +142,7 @@ void MaxHelper::OnRewardLoadFailed(const platform::MediationEventArgs& e) {
 
 void MaxHelper::OnRewardDisplayFailed(const platform::MediationEventArgs& e) {
   engine::Debug::Log(TAG + "AdFailedToDisplayEvent: " + e.adUnitId);
+  LeaveScreen(AdType::VideoReward);
   RewardOnLoadFailed(e.adUnitId, ErrorText(e.error));
 }
 
@@ -209,7 +210,10 @@ void MaxHelper::OnInterLoadFailed(const platform::MediationEventArgs& e) {
 }
 
 void MaxHelper::OnInterDisplayed(const platform::MediationEventArgs&) { InterOnShowSuscess(); }
-void MaxHelper::OnInterDisplayFailed(const platform::MediationEventArgs& e) { InterOnLoadFailed(e.adUnitId); }
+void MaxHelper::OnInterDisplayFailed(const platform::MediationEventArgs& e) {
+  LeaveScreen(AdType::Interstitial);
+  InterOnLoadFailed(e.adUnitId);
+}
 void MaxHelper::OnInterClicked(const platform::MediationEventArgs&) { InterOnClick(); }
 void MaxHelper::OnInterHidden(const platform::MediationEventArgs&) { InterOnClose(); }
 
@@ -282,6 +286,7 @@ void MaxHelper::ShowInterstitialDoNotWait(AdCallback onSuccess, const std::strin
     engine::Debug::LogError(TAG + "instance NULL");
     return;
   }
+  if (AdsManager::RefuseWhileAnAdIsOnScreen(onSuccess, placementName)) return;
   if (Sdk().IsInterstitialReady(InterUnitId)) {
     engine::Debug::Log(TAG + "ShowInterstitial -> Ready");
     self->InterShow(std::move(onSuccess), placementName, itemId);
@@ -303,6 +308,7 @@ void MaxHelper::ShowRewardedDoNotWait(AdCallback onSuccess, const std::string& p
     engine::Debug::LogError(TAG + "instance NULL");
     return;
   }
+  if (AdsManager::RefuseWhileAnAdIsOnScreen(onSuccess, placementName)) return;
   if (Sdk().IsRewardedAdReady(RewardUnitId)) {
     engine::Debug::Log(TAG + "ShowRewarded -> Ready");
     self->RewardShow(std::move(onSuccess), placementName, itemId);

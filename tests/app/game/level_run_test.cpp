@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -155,6 +157,37 @@ TEST_F(LevelRunTest, AFirstStartPlayedByNamesReachesLevelTwo) {
   const Color paper = picture->GetPixel(20, 1900);
   auto [x, y] = Pixel(0, -5.0f);
   EXPECT_GT(Distance(picture->GetPixel(x, y), paper), 0.2f);
+}
+
+TEST_F(LevelRunTest, AFirstStartSkipsTheIntroWithTheTestRewardedVideo) {
+  const nlohmann::json points = SolutionOfLevel1();
+  ASSERT_GT(points.size(), 10u);
+  // The test rewarded video is ready about 2 s after the start, plays for 2 s and pays its reward.
+  const nlohmann::json events = {
+      {{"time", 4.5}, {"tap", "Country3"}},
+      {{"time", 5.5}, {"tap", "btnV"}},
+      {{"time", 6.5}, {"tap", "Intro/btnSkip"}},
+      {{"time", 10.0}, {"stroke", points}, {"space", "world"}},
+  };
+  const auto script = dataDir() / "skip.json";
+  std::ofstream(script) << nlohmann::json{{"events", events}}.dump();
+  GameRun run = RunGame({"--input", script.string()});
+  ASSERT_EQ(run.code, 0) << run.output;
+  EXPECT_NE(run.output.find("nhan rewards3"), std::string::npos) << run.output;
+
+  std::ifstream mediation(dataDir() / "mediation.jsonl");
+  std::vector<std::string> placements;
+  for (std::string line; std::getline(mediation, line);) {
+    const nlohmann::json record = nlohmann::json::parse(line);
+    if (record.value("call", "") == "ShowRewardedAd") placements.push_back(record.value("placement", ""));
+  }
+  EXPECT_EQ(placements, std::vector<std::string>{"intro_"});
+  // The intro is over: the level under it took the stroke.
+  auto game = engine::serial::Deserialize<GameData>(ReadFile(dataDir() / "GameData.gd"));
+  ASSERT_TRUE(game.ok()) << game.error;
+  const StageData* current = CurrentStage(*game.value);
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->level, 2);
 }
 
 // With --backend the game's SDK session goes to that backend (here one the test runs): config,

@@ -11,6 +11,7 @@
 #include "game/core/data_manager.h"
 #include "game/framework/event_dispatcher.h"
 #include "game/monetization/admob_manager.h"
+#include "game/monetization/ads_manager.h"
 #include "game/monetization/banner_loading.h"
 #include "platform/adview/ad_views.h"
 #include "platform/analytics/analytics_service.h"
@@ -170,6 +171,30 @@ TEST_F(BannersTest, TheLoadingBannerLoadsHiddenAndIsHiddenAgainWithTheLoadingCov
   engine::Time::SetTimeScale(0);
   Frames(static_cast<int>(loading->showDuration * 60) + 2);
   EXPECT_FALSE(view->visible()) << "gone after the loading cover's time, on unscaled time";
+}
+
+TEST_F(BannersTest, OnceTheUserRemovedAdsNeitherBannerAsksForOrShowsAnAd) {
+  DataManager* data = engine::GameObject::Create("DataManager")->AddComponent<DataManager>();
+  data->SetEnabled(false);
+  data->setGameData(GameData{});
+  AdsManager* ads = engine::GameObject::Create("AdsManager")->AddComponent<AdsManager>();
+  ads->initAtStart = false;
+  // The loading banner was loaded, hidden, before the user removed ads.
+  loading->LoadBannerAd();
+  Frames(2);
+  auto view = loading->bannerView();
+  ASSERT_TRUE(view && view->loaded());
+  data->UserData()->SetIsRemovedAds(true);
+
+  loading->ShowBanner();  // an interstitial closed
+  Frames(2);
+  EXPECT_FALSE(view->visible());
+  loading->LoadBannerAd();
+  admob->isCloseCollap = true;
+  admob->LoadBannerAd();
+  Frames(2);
+  EXPECT_EQ(Loads("unit-loading"), 1) << "only the load from before";
+  EXPECT_EQ(Loads("unit-bottom"), 0);
 }
 
 TEST_F(BannersTest, AnswersForADestroyedManagerAreDropped) {

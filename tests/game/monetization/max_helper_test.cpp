@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/prefs.h"
 #include "game/framework/event_dispatcher.h"
 #include "game/monetization/admob_manager.h"
+#include "game/monetization/app_open_ad_manager.h"
 #include "tests/game/monetization/ads_fixture.h"
 
 namespace {
@@ -163,6 +165,37 @@ TEST_F(MaxHelperTest, LoadFailuresRetryThreeTimesThreeSecondsApart) {
   EXPECT_EQ(AdsManager::currentEvent, AdEvent::NotInternet);
 }
 
+TEST_F(MaxHelperTest, AReadyRewardedVideoShowsTheIntrosSkipOnlyWhileTheIntroIsOnAndSkipIsSwitchedOn) {
+  struct Case {
+    const char* name;
+    bool introOn;
+    bool skipSwitch;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"intro on, switch on", true, true, true},
+      {"intro off", false, true, false},
+      {"switch off", true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    data->gameConfig.isShowSkipIntro = c.skipSwitch;
+    engine::GameObject* intro = engine::GameObject::Create("Intro");
+    engine::GameObject* skip = engine::GameObject::Create("btnSkip");
+    skip->SetActive(false);
+    intro->SetActive(c.introOn);
+    MakeAds(AdMobile::MAX);
+    max->objIntro = intro;
+    max->objSkip = skip;
+    max->RewardInit();
+    Seconds(0.1);
+    ASSERT_TRUE(MaxHelper::RewardIsReady);
+    EXPECT_EQ(skip->activeSelf(), c.shown);
+  }
+}
+
 TEST_F(MaxHelperTest, ShowsWaitForReadinessInQuarterSecondPolls) {
   struct Case {
     const char* name;
@@ -276,6 +309,123 @@ TEST_F(MaxHelperTest, AFailedDisplayReportsFailAndLetsTheAppOpenAdBack) {
   EXPECT_FALSE(MaxHelper::RewardIsReady);
 }
 
+TEST_F(MaxHelperTest, WhileAFullScreenAdIsOnScreenANewRequestAnswersNotAvailableAndChangesNothing) {
+  using Request = std::function<void(Results&)>;
+  const Request rewarded = [](Results& r) { AdsManager::ShowVideoReward(r.callback(), "hint_6", "6"); };
+  const Request interstitial = [](Results& r) { AdsManager::ShowInterstitial(r.callback(), "level_6", "6"); };
+  const Request wanted = [](Results& r) { AdsManager::ShowInterstitial(r.callback(), "level_6", "6", true); };
+  const Request adapterRewarded = [](Results& r) { MaxHelper::ShowRewardedDoNotWait(r.callback(), "hint_6", "6"); };
+  const Request adapterInterstitial = [](Results& r) { MaxHelper::ShowInterstitialDoNotWait(r.callback(), "level_6", "6"); };
+  struct Case {
+    const char* name;
+    bool firstRewarded;
+  };
+  for (const Case c : {Case{"rewarded video on screen", true}, Case{"interstitial on screen", false}}) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    TestMediation::Script script;
+    script.viewer = Viewer(3.0, true, 2.0);
+    sdk().SetScript(script);
+    StartMax();
+    AdsManager::canShowInter = true;
+    Results first;
+    (c.firstRewarded ? rewarded : interstitial)(first);
+    Seconds(0.2);
+    ASSERT_EQ(engine::Time::timeScale(), 0) << "on screen";
+    // Both kinds have an ad ready again, so nothing but the ad on screen stands in the way.
+    max->RewardLoad();
+    max->InterLoad();
+    Seconds(0.1);
+    ASSERT_TRUE(MaxHelper::RewardIsReady && MaxHelper::InterIsReady);
+    AdsManager::canShowInter = true;  // the cooldown is over too
+    const size_t shows = sdk().Count("ShowRewardedAd") + sdk().Count("ShowInterstitial");
+    const AdEvent status = AdsManager::currentEvent;
+    const bool pending = max->onRewardShowSuccess != nullptr;
+
+    for (const Request& second : {rewarded, interstitial, wanted, adapterRewarded, adapterInterstitial, rewarded}) {
+      Results results;
+      second(results);
+      EXPECT_EQ(results.events, std::vector<AdEvent>{AdEvent::NotAvailable}) << "answered at once";
+      Seconds(0.1);
+    }
+    EXPECT_EQ(sdk().Count("ShowRewardedAd") + sdk().Count("ShowInterstitial"), shows);
+    EXPECT_TRUE(AdsManager::isShowCheckAOA) << "the app-open ad stays away";
+    EXPECT_TRUE(AdsManager::canShowInter);
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    EXPECT_EQ(AdsManager::currentEvent, status);
+    EXPECT_EQ(max->onRewardShowSuccess != nullptr, pending);
+
+    Seconds(3.0);
+    EXPECT_EQ(first.events, std::vector<AdEvent>{AdEvent::Success});
+    EXPECT_FALSE(log.Contains("onRewardShowSuccess is null"));
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    Results after;
+    rewarded(after);
+    Seconds(0.2);
+    EXPECT_EQ(sdk().Count("ShowRewardedAd") + sdk().Count("ShowInterstitial"), shows + 1) << "closed, the next one shows";
+  }
+}
+
+TEST_F(MaxHelperTest, TwoRequestsWaitingForOneAdShowItOnce) {
+  TestMediation::Script script;
+  script.load.latency = 1.0;
+  script.viewer = Viewer(2.0, true, 1.0);
+  sdk().SetScript(script);
+  MakeAds(AdMobile::MAX);
+  max->RewardInit();
+  Results first, second;
+  MaxHelper::ShowRewarded(first.callback(), "hint_6", "6", 3.0f);
+  MaxHelper::ShowRewarded(second.callback(), "intro_", "6", 3.0f);
+  AdsManager::isShowCheckAOA = true;
+  Seconds(1.3);
+  EXPECT_EQ(sdk().Count("ShowRewardedAd"), 1u);
+  EXPECT_EQ(second.events, std::vector<AdEvent>{AdEvent::NotAvailable});
+  EXPECT_TRUE(AdsManager::isShowCheckAOA);
+  Seconds(2.0);
+  EXPECT_EQ(first.events, std::vector<AdEvent>{AdEvent::Success});
+}
+
+TEST_F(MaxHelperTest, ALoadFailureOfTheOtherKindDuringAShowLeavesTheGameStoppedUntilItCloses) {
+  struct Case {
+    const char* name;
+    bool rewardedOnScreen;
+  };
+  for (const Case c : {Case{"interstitial fails under a rewarded video", true}, Case{"rewarded fails under an interstitial", false}}) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    TestMediation::Script script;
+    TestMediation::LoadOutcome late = NoFill();
+    late.latency = 1.0;
+    script.loads[c.rewardedOnScreen ? kInterUnit : kRewardUnit] = {late};
+    script.viewer = Viewer(3.0, true, 2.5);
+    sdk().SetScript(script);
+    MakeAds(AdMobile::MAX);
+    Results results;
+    if (c.rewardedOnScreen) {
+      max->RewardInit();
+      Seconds(0.1);
+      AdsManager::ShowVideoReward(results.callback(), "hint_6", "6");
+    } else {
+      max->InterInit();
+      Seconds(0.1);
+      AdsManager::canShowInter = true;
+      AdsManager::ShowInterstitial(results.callback(), "level_6", "6");
+    }
+    Seconds(0.1);
+    ASSERT_EQ(engine::Time::timeScale(), 0);
+    c.rewardedOnScreen ? max->InterInit() : max->RewardInit();
+    Seconds(1.5);
+    ASSERT_EQ(AdsManager::currentEvent, AdEvent::Fail) << "the other kind's load failed";
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    EXPECT_TRUE(AdsManager::isShowCheckAOA);
+    Seconds(1.5);
+    EXPECT_EQ(results.events, std::vector<AdEvent>{AdEvent::Success});
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+  }
+}
+
 TEST_F(MaxHelperTest, AnInterstitialSucceedsOnDisplayAndPostsItsCloseLater) {
   TestMediation::Script script;
   TestMediation::Viewer viewer = Viewer(2.0);
@@ -302,6 +452,54 @@ TEST_F(MaxHelperTest, AnInterstitialSucceedsOnDisplayAndPostsItsCloseLater) {
   EXPECT_EQ(engine::Time::timeScale(), 1);
   EXPECT_EQ(AdsManager::LastTimeShowAd, engine::LocalClock::Now());
   EXPECT_EQ(results.events.size(), 1u);
+}
+
+TEST_F(MaxHelperTest, AClickOnARewardedVideoOpensTheAppOpenAdAsTheSwitchesSay) {
+  struct Case {
+    const char* name;
+    bool onClick;      // show_aoa_reward_click
+    bool armedByPaid;  // show_aoa_*_click_done: a paid impression arms the click
+    bool opens;
+  };
+  const Case cases[] = {
+      {"switched on for rewarded clicks", true, false, true},
+      {"armed by the paid impression", false, true, true},
+      {"neither", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    GameConfig& config = data->gameConfig;
+    config.showAoaRewardClick = c.onClick;
+    config.showAoaRewardClickDone = config.showAoaClickInterDone = c.armedByPaid;
+    config.showAoaClickInter = false;
+    auto* appOpen = engine::GameObject::Create("AppOpenAdManager")->AddComponent<AppOpenAdManager>();
+    appOpen->AD_UNIT_ID = "aoa-unit";
+    platform::adview::Script keepOpen;
+    keepOpen.appOpenClosesAtOnce = false;
+    platform::adview::AdViewService::Instance().SetScript(keepOpen);
+    TestMediation::Script script;
+    TestMediation::Viewer viewer = Viewer(3.0, true, 2.0);
+    viewer.clickAfter = 1.0;
+    script.viewer = viewer;
+    sdk().SetScript(script);
+    StartMax();
+    appOpen->ShowAdIfAvailable(nullptr);  // only loads
+    platform::adview::AdViewService::Instance().WaitIdle();
+    Seconds(0.1);
+    ASSERT_TRUE(appOpen->IsAdAvailable());
+
+    AdsManager::ShowVideoReward(nullptr, "hint_6", "6");
+    Seconds(0.5);
+    EXPECT_EQ(AdsManager::isClickAds, c.armedByPaid);
+    EXPECT_EQ(platform::adview::AdViewService::Instance().CountCalls("AppOpenAd.Show"), 0);
+    Seconds(0.7);  // the click
+    platform::adview::AdViewService::Instance().WaitIdle();
+    EXPECT_EQ(AdsManager::currentEvent, AdEvent::Click);
+    EXPECT_EQ(platform::adview::AdViewService::Instance().CountCalls("AppOpenAd.Show"), c.opens ? 1 : 0);
+    EXPECT_EQ(AdsManager::isShowCheckAOA, !c.opens);
+  }
 }
 
 TEST_F(MaxHelperTest, RevenueGoesToAnalyticsAndAttribution) {

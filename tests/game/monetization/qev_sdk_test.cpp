@@ -7,9 +7,12 @@
 #include "engine/core/time.h"
 #include "game/core/data_manager.h"
 #include "game/framework/event_dispatcher.h"
+#include "game/monetization/ads_manager.h"
+#include "game/monetization/max_helper.h"
 #include "game/monetization/qev_sdk.h"
 #include "game/screens/data_update_game.h"
 #include "platform/attribution/attribution_service.h"
+#include "platform/mediation/test_mediation.h"
 #include "tests/game/core/game_fixture.h"
 #include "tests/sdk/services/services_fixture.h"
 
@@ -146,6 +149,43 @@ TEST_F(QEVSdkTest, RewardedVideoActionsAndImpressionsReachTheAnalyticsWithTheLev
   EXPECT_EQ(impressions[0].Find("adSource"), "AppLovin");
   EXPECT_EQ(impressions[0].Find("group"), "A");
   EXPECT_EQ(impressions[0].Find("userType"), "2");
+}
+
+// The mediation stand-in's rewarded video, through the adapter: its show, its display and its paid
+// impression reach the backend as the SDK's ad events.
+TEST_F(QEVSdkTest, AMediationVideosActionsAndPaidImpressionReachTheBackend) {
+  ASSERT_TRUE(LogIn(client));
+  PlayLevel(9);
+  platform::TestMediation::Script script;
+  script.load.network = "TestBidder";
+  script.load.revenue = 0.0042;
+  platform::TestMediation::Instance().SetScript(script);
+  engine::GameObject* go = engine::GameObject::Create("Ads");
+  go->SetActive(false);
+  AdsManager* ads = go->AddComponent<AdsManager>();
+  ads->adNetWork = AdMobile::MAX;
+  ads->initAtStart = false;
+  MaxHelper* max = go->AddComponent<MaxHelper>();
+  max->rewardIdANDROID = "reward-unit";
+  max->interIdANDROID = "inter-unit";
+  go->SetActive(true);
+  AdsManager::Init();
+  ASSERT_TRUE(StepUntil([] { return MaxHelper::RewardIsReady; }));
+
+  AdsManager::ShowVideoReward(nullptr, "hint_9", "9");
+  StepFor(0.5f);
+  for (int i = 0; i < 8; ++i) QEVSdk::AdsLog(qev::analytics::AdActionType::click, "");  // fills a batch of ten
+  ASSERT_TRUE(Delivered(10));
+  std::vector<std::string> actions;
+  for (const auto& e : EventsNamed("ads_log")) actions.push_back(e.Find("actionType").value_or(""));
+  ASSERT_GE(actions.size(), 2u);
+  EXPECT_EQ(actions[0], std::to_string(static_cast<int>(qev::analytics::AdActionType::show)));
+  EXPECT_EQ(actions[1], std::to_string(static_cast<int>(qev::analytics::AdActionType::view)));
+  const auto impressions = EventsNamed("ad_impression_log");
+  ASSERT_EQ(impressions.size(), 1u);
+  EXPECT_EQ(impressions[0].Find("targetLevel"), "10");
+  EXPECT_EQ(impressions[0].Find("adSource"), "TestBidder");
+  EXPECT_EQ(std::stod(impressions[0].Find("value").value_or("0")), 0.0042);
 }
 
 }  // namespace

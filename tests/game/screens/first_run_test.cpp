@@ -5,6 +5,8 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "platform/mediation/test_mediation.h"
+#include "game/monetization/ads_manager.h"
 #include "game/screens/intro_manager.h"
 #include "game/screens/select_country.h"
 #include "tests/game/screens/screens_fixture.h"
@@ -103,6 +105,42 @@ TEST_F(ScreensTest, NextOnTheLastPanelAndASuccessfulSkipEndTheIntroAFailedSkipDo
   EXPECT_FALSE(Active("Intro"));
   EXPECT_TRUE(Active("Ingame"));
   EXPECT_EQ(LastEvent("ads_reward"), (std::map<std::string, std::string>{{"AdsStatus", "_success"}}));
+}
+
+TEST_F(ScreensTest, SkipShowsOnceARewardedVideoIsReadyAndItsRewardEndsTheIntro) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> remote;
+    bool skipShown;
+  };
+  const Case cases[] = {
+      {"skip switched on", {}, true},
+      {"skip switched off remotely", {{"is_show_skip_intro", "0"}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    StartGame(c.remote);  // the stand-in's rewarded video is ready 2 s after the start
+    ASSERT_TRUE(platform::TestMediation::Instance().IsRewardedAdReady("test-rewarded-unit"));
+    Tap("Country1");
+    SceneDriver::Seconds(1);
+    Tap("btnV");
+    SceneDriver::Seconds(0.5f);
+    EXPECT_EQ(Active("Intro/btnSkip"), c.skipShown);
+    if (!c.skipShown) continue;
+
+    Tap("Intro/btnSkip");
+    SceneDriver::Seconds(0.5f);
+    EXPECT_TRUE(Active("Intro")) << "the video is on screen";
+    EXPECT_EQ(platform::TestMediation::Instance().Count("ShowRewardedAd"), 1u);
+    SceneDriver::Seconds(2);  // watched to the reward and closed
+    EXPECT_FALSE(Active("Intro"));
+    EXPECT_TRUE(Active("Ingame"));
+    EXPECT_EQ(LastEvent("ads_reward"), (std::map<std::string, std::string>{{"AdsStatus", "_success"}}));
+    EXPECT_TRUE(AdsManager::latestAdsIsReward);
+    EXPECT_EQ(LevelOnScreen(), "Level_1");
+  }
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 // the interstitial results, network loss and the level-list button.
 
 #include "engine/core/application.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "game/core/positions_data.h"
 #include "game/monetization/ads_manager.h"
+#include "game/monetization/native_ads.h"
 #include "game/screens/game_ui_manager.h"
 #include "game/screens/ui_ingame.h"
+#include "platform/adview/ad_views.h"
 #include "tests/game/screens/screens_fixture.h"
 
 namespace {
@@ -55,6 +58,34 @@ TEST_F(HudTest, NextAppearsTwoAndAHalfSecondsAfterTheWinAndStartsTheNextLevel) {
   EXPECT_TRUE(Active("HUDCanvas/Loading"));
   SceneDriver::Seconds(0.2f);
   EXPECT_FALSE(Active("HUDCanvas/Loading"));
+}
+
+TEST_F(HudTest, TheWinScreensNativeAdIsRequestedEachTimeItShowsAndFillsItsViews) {
+  using platform::adview::AdViewService;
+  auto* native = Get<NativeAds>("Ingame/NativeAds");
+  for (const char* level : {"Level_1", "Level_2"}) {
+    SCOPED_TRACE(level);
+    const int requests = AdViewService::Instance().CountCalls("AdLoader.LoadAd");
+    const auto* solution = Solution(level);
+    ASSERT_NE(solution, nullptr);
+    SceneDriver::Stroke(solution->points);
+    SceneDriver::Seconds(2.6f);
+    ASSERT_TRUE(Active("Ingame/NativeAds"));
+    EXPECT_EQ(AdViewService::Instance().CountCalls("AdLoader.LoadAd"), requests + 1);
+    AdViewService::Instance().WaitIdle();
+    SceneDriver::Pump(3);
+    EXPECT_TRUE(Active("NativeAds/NativePanel"));
+    ASSERT_TRUE(native->nativeAd);
+    EXPECT_EQ(Get<engine::Text>("NativeAds/Headline")->text(), native->nativeAd->GetHeadlineText());
+    EXPECT_EQ(Get<engine::Text>("NativeAds/Advertiser")->text(), native->nativeAd->GetAdvertiserText());
+    EXPECT_EQ(Get<engine::Text>("NativeAds/CallToAction/Label")->text(), native->nativeAd->GetCallToActionText());
+    EXPECT_EQ(Get<engine::RawImage>("NativeAds/Icon")->texture(), native->nativeAd->GetIconTexture());
+    EXPECT_EQ(native->nativeAd->registered(),
+              (std::vector<std::string>{"icon", "image", "adChoices", "headline", "callToAction", "advertiser"}));
+    Tap("btnNext");
+    EXPECT_FALSE(Active("Ingame/NativeAds"));
+    SceneDriver::Seconds(2.1f);
+  }
 }
 
 TEST_F(HudTest, ALevelChosenWithinTheRevealDelayShowsNoNext) {
@@ -226,6 +257,24 @@ TEST_F(HudTest, AnEmptyCurrentStageBreaksNothing) {
   hud->NextClick();
   hud->HintClick();
   SceneDriver::Seconds(0.5f);
+}
+
+TEST_F(ScreensTest, TheRemoteHintSwitchDecidesWhetherTheHintButtonIsThereOnEveryLevel) {
+  for (const auto& [value, shown] : {std::pair{"1", true}, std::pair{"0", false}}) {
+    SCOPED_TRACE(std::string("is_show_hint_ingame ") + value);
+    TearDown();
+    SetUp();
+    ReturningPlayer();
+    StartGame({{"is_show_hint_ingame", value}});
+    EXPECT_EQ(Active("Ingame/btnHint"), shown);
+    const auto* solution = Solution("Level_1");
+    ASSERT_NE(solution, nullptr);
+    SceneDriver::Stroke(solution->points);
+    SceneDriver::Seconds(2.6f);
+    Tap("btnNext");
+    ASSERT_EQ(LevelOnScreen(), "Level_2");
+    EXPECT_EQ(Active("Ingame/btnHint"), shown) << "the next level's start keeps to the switch";
+  }
 }
 
 }  // namespace
