@@ -1,8 +1,8 @@
 // The level list against the size of the active level set (12 and 500 levels); targets: the
 // 500-level figures within 20% of the 12-level ones.
 // - Open: the first opening of the list (rows built for the rows in sight, scrolled to the
-//   current level) and the frame after it; OpenFarDown: the same with the last level current, so
-//   the list opens scrolled to its end.
+//   current level) and the frame after it, with level 6 current and with the last level current
+//   (the list opens scrolled to its end).
 // - Reopen: a later opening after a cleared level (its row and the next level's refreshed).
 // - ScrollFrame: one frame of scrolling by a drag-sized step, rows coming into sight.
 // - SceneStart: loading a scene whose data manager lists that many levels and thumbnails, and
@@ -79,6 +79,7 @@ game_testing::LevelListParts Fresh(int count, int unlocked = 6) {
   return parts;
 }
 
+// Arguments: levels in the sets, levels unlocked (the last of them current).
 void BM_Open(benchmark::State& state) {
   Quiet quiet;
   engine::testing::TempAssets assets;
@@ -86,28 +87,13 @@ void BM_Open(benchmark::State& state) {
   WriteThumbnails(assets, count);
   for (auto _ : state) {
     state.PauseTiming();
-    game_testing::LevelListParts parts = Fresh(count);
+    game_testing::LevelListParts parts = Fresh(count, static_cast<int>(state.range(1)));
     state.ResumeTiming();
     parts.list->createButton();
     Frame();
   }
 }
-BENCHMARK(BM_Open)->Arg(12)->Arg(500)->Unit(benchmark::kMicrosecond);
-
-void BM_OpenFarDown(benchmark::State& state) {
-  Quiet quiet;
-  engine::testing::TempAssets assets;
-  const int count = static_cast<int>(state.range(0));
-  WriteThumbnails(assets, count);
-  for (auto _ : state) {
-    state.PauseTiming();
-    game_testing::LevelListParts parts = Fresh(count, count);
-    state.ResumeTiming();
-    parts.list->createButton();
-    Frame();
-  }
-}
-BENCHMARK(BM_OpenFarDown)->Arg(12)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Open)->Args({12, 6})->Args({500, 6})->Args({12, 12})->Args({500, 500})->Unit(benchmark::kMicrosecond);
 
 void BM_Reopen(benchmark::State& state) {
   Quiet quiet;
