@@ -2,6 +2,9 @@
 // the interstitial results, network loss and the level-list button.
 
 #include "engine/core/application.h"
+#include "engine/render2d/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/positions_data.h"
 #include "game/monetization/ads_manager.h"
@@ -155,6 +158,11 @@ TEST_F(HudTest, TheTutorialHandTracesTheMarksAndAnEmptyListHidesIt) {
 }
 
 TEST_F(HudTest, OnTheFirstPlayOfLevelTwoTheHintIsFreeAndHidesThePointer) {
+  // The HUD follows the level camera, as when the game draws.
+  engine::Canvas::SetCameraViewSource([] {
+    engine::Camera* camera = engine::Camera::main();
+    return engine::CanvasCameraView{camera->transform()->position(), camera->orthographicSize()};
+  });
   SolveLevel1();
   SceneDriver::Seconds(2.6f);
   Tap("btnNext");
@@ -165,6 +173,15 @@ TEST_F(HudTest, OnTheFirstPlayOfLevelTwoTheHintIsFreeAndHidesThePointer) {
   const engine::Vector3 hand = Obj("Ingame/Hand")->transform()->position();
   EXPECT_NEAR(hand.x, hint.x + 0.6f, 1e-3);
   EXPECT_NEAR(hand.y, hint.y + 0.1f, 1e-3);
+  // The whole hand stays on the screen while it points, back and forth.
+  auto* handRect = Get<engine::RectTransform>("Ingame/Hand");
+  for (int step = 0; step < 15; ++step) {
+    for (const engine::Vector3& corner : handRect->GetWorldCorners()) {
+      const engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint(corner);
+      EXPECT_TRUE(p.x >= 0 && p.x <= 1080 && p.y >= 0 && p.y <= 1920) << "at " << step * 0.1f << " s: (" << p.x << ", " << p.y << ")";
+    }
+    SceneDriver::Seconds(0.1f);
+  }
   hintPosts.clear();
   Tap("btnHint");
   EXPECT_EQ(hintPosts, std::vector<bool>{false});
