@@ -10,6 +10,8 @@
 #include "game/monetization/ads_manager.h"
 #include "game/screens/game_ui_manager.h"
 #include "game/screens/ui_ingame.h"
+#include "platform/adview/ad_view_overlay.h"
+#include "platform/adview/ad_views.h"
 #include "tests/game/screens/screens_fixture.h"
 
 namespace {
@@ -26,6 +28,24 @@ class HudTest : public ScreensTest {
     StartGame();
     hud = Get<UIIngame>("HUDCanvas");
     ASSERT_NE(hud, nullptr);
+  }
+  void TearDown() override {
+    ScreensTest::TearDown();
+    platform::adview::AdViewService::Instance().Reset();
+  }
+  // The HUD follows the level camera, as when the game draws.
+  static void FollowTheLevelCamera() {
+    engine::Canvas::SetCameraViewSource([] {
+      engine::Camera* camera = engine::Camera::main();
+      return engine::CanvasCameraView{camera->transform()->position(), camera->orthographicSize()};
+    });
+  }
+  // The screen rectangle of a HUD object.
+  static engine::Rect OnScreen(const std::string& path) {
+    auto corners = Get<engine::RectTransform>(path)->GetWorldCorners();
+    const engine::Vector3 low = engine::Camera::main()->WorldToScreenPoint(corners[0]);
+    const engine::Vector3 high = engine::Camera::main()->WorldToScreenPoint(corners[2]);
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
   }
   void SolveLevel1() {
     const auto* solution = Solution("Level_1");
@@ -58,6 +78,31 @@ TEST_F(HudTest, NextAppearsTwoAndAHalfSecondsAfterTheWinAndStartsTheNextLevel) {
   EXPECT_TRUE(Active("HUDCanvas/Loading"));
   SceneDriver::Seconds(0.2f);
   EXPECT_FALSE(Active("HUDCanvas/Loading"));
+}
+
+// The loading cover shows the 300x250 loading ad over the screen centre and its text beside it.
+TEST_F(HudTest, TheLoadingTextIsNotUnderTheLoadingAd) {
+  FollowTheLevelCamera();
+  auto& ads = platform::adview::AdViewService::Instance();
+  ads.SetDrawTestAds(true);
+  platform::adview::AdViewOverlay* overlay = platform::adview::AdViewOverlay::Ensure();
+  SolveLevel1();
+  SceneDriver::Seconds(2.6f);
+  Press("Ingame/btnNext");  // drawn, the tall collapsible banner lies over it
+  for (int i = 0; i < 5; ++i) {
+    ads.WaitIdle();
+    SceneDriver::Pump(1);
+  }
+  ASSERT_TRUE(Active("HUDCanvas/Loading"));
+  engine::GameObject* ad = nullptr;
+  for (const auto& view : ads.bannerViews()) {
+    if (!view->size().adaptive) ad = overlay->ViewOf(view->id());
+  }
+  ASSERT_TRUE(ad && ad->activeInHierarchy()) << "the loading ad shows";
+  const engine::Rect adRect = static_cast<engine::RectTransform*>(ad->transform())->worldRect();
+  const engine::Rect text = OnScreen("Loading/Text");
+  EXPECT_FALSE(adRect.Overlaps(text)) << "ad from y " << adRect.y << " to " << adRect.yMax() << ", text from " << text.y << " to "
+                                      << text.yMax();
 }
 
 TEST_F(HudTest, ALevelChosenWithinTheRevealDelayShowsNoNext) {
@@ -158,11 +203,7 @@ TEST_F(HudTest, TheTutorialHandTracesTheMarksAndAnEmptyListHidesIt) {
 }
 
 TEST_F(HudTest, OnTheFirstPlayOfLevelTwoTheHintIsFreeAndHidesThePointer) {
-  // The HUD follows the level camera, as when the game draws.
-  engine::Canvas::SetCameraViewSource([] {
-    engine::Camera* camera = engine::Camera::main();
-    return engine::CanvasCameraView{camera->transform()->position(), camera->orthographicSize()};
-  });
+  FollowTheLevelCamera();
   SolveLevel1();
   SceneDriver::Seconds(2.6f);
   Tap("btnNext");
