@@ -345,6 +345,41 @@ TEST_F(ScreensRunTest, TheLevelListOpensAndClosesByBackAndOpensTheSettings) {
   }
 }
 
+// A locked level shows one lock: the list's pictures hold as many lock shapes as locked cells.
+TEST_F(ScreensRunTest, EachLockedLevelOfTheListShowsOneLock) {
+  const nlohmann::json events = {{{"time", 5.0}, {"tap", {540, 500}}}, {{"time", 6.0}, {"tap", "btnListLevel"}}};
+  const Shot list = RunTo(events, 8.0f);
+  ASSERT_EQ(list.run.code, 0) << list.run.output;
+  ASSERT_TRUE(list.picture);
+  // The lock's colour (Art/LevelList/lock_icon.svg); each lock is one patch of it.
+  const Color lock{0x8A / 255.0f, 0x7F / 255.0f, 0x6C / 255.0f, 1};
+  const int w = list.picture->width(), h = list.picture->height();
+  std::vector<char> seen(static_cast<size_t>(w * h), 0);
+  int locks = 0;
+  for (int start = 0; start < w * h; ++start) {
+    if (seen[static_cast<size_t>(start)] || Distance(list.picture->GetPixel(start % w, start / w), lock) > 0.08f) continue;
+    std::vector<int> todo{start};
+    seen[static_cast<size_t>(start)] = 1;
+    int size = 0;
+    while (!todo.empty()) {
+      const int p = todo.back();
+      todo.pop_back();
+      ++size;
+      const int x = p % w, y = p / w;
+      for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h || seen[static_cast<size_t>(ny * w + nx)]) continue;
+        if (Distance(list.picture->GetPixel(nx, ny), lock) > 0.08f) continue;
+        seen[static_cast<size_t>(ny * w + nx)] = 1;
+        todo.push_back(ny * w + nx);
+      }
+    }
+    if (size > 200) ++locks;
+  }
+  // Levels 2 to 9 are locked in the three rows on the screen.
+  EXPECT_EQ(locks, 8);
+}
+
 // Taken away by the script, the network raises the no-internet popup, whose Retry does nothing
 // until the network is back; then Retry closes it.
 TEST_F(ScreensRunTest, LosingTheNetworkRaisesThePopupThatRetryClosesOnceItIsBack) {
