@@ -287,21 +287,27 @@ class ScreensRunTest : public LevelRunTest {
     std::shared_ptr<Texture2D> picture;
     std::filesystem::path data;
   };
-  Shot RunTo(const nlohmann::json& events, float seconds) {
-    const auto data = dataDir() / ("run" + std::to_string(++runs_));
-    std::filesystem::create_directories(data);
-    std::ofstream(data / "prefs.json") << R"({"FistOpen": {"i": 1}})";
-    std::ofstream(data / "script.json") << nlohmann::json{{"events", events}}.dump();
-    const auto shot = data / "shot.png";
-    const int frame = static_cast<int>(std::lround(seconds * 60));
-    Shot out{RunGame({"--input", (data / "script.json").string(), "--frames", std::to_string(frame + 1), "--screenshot-at",
-                      std::to_string(frame), "--screenshot", shot.string()},
-                     data),
-             nullptr, data};
-    std::string error;
-    out.picture = Texture2D::Decode(ReadFile(shot), error);
-    EXPECT_NE(out.picture, nullptr) << error << "\n" << out.run.output;
-    return out;
+  // The script run to each of the times and pictured there; a run that fails fails the test.
+  std::vector<Shot> RunTo(const nlohmann::json& events, std::initializer_list<float> times) {
+    std::vector<Shot> shots;
+    for (float seconds : times) {
+      const auto data = dataDir() / ("run" + std::to_string(shots.size()));
+      std::filesystem::create_directories(data);
+      std::ofstream(data / "prefs.json") << R"({"FistOpen": {"i": 1}})";
+      std::ofstream(data / "script.json") << nlohmann::json{{"events", events}}.dump();
+      const auto shot = data / "shot.png";
+      const int frame = static_cast<int>(std::lround(seconds * 60));
+      Shot out{RunGame({"--input", (data / "script.json").string(), "--frames", std::to_string(frame + 1), "--screenshot-at",
+                        std::to_string(frame), "--screenshot", shot.string()},
+                       data),
+               nullptr, data};
+      EXPECT_EQ(out.run.code, 0) << out.run.output;
+      std::string error;
+      out.picture = Texture2D::Decode(ReadFile(shot), error);
+      EXPECT_NE(out.picture, nullptr) << error << "\n" << out.run.output;
+      shots.push_back(std::move(out));
+    }
+    return shots;
   }
   // The share of a grid of points over the screen where the two pictures differ.
   static float Changed(const Texture2D& a, const Texture2D& b) {
@@ -315,9 +321,6 @@ class ScreensRunTest : public LevelRunTest {
     const auto bytes = ReadFile(file);
     return std::string(bytes.begin(), bytes.end());
   }
-
- private:
-  int runs_ = 0;
 };
 
 // The list opens over the level, BACK leaves it, and SETTINGS opens the settings over it, whose
@@ -331,15 +334,15 @@ TEST_F(ScreensRunTest, TheLevelListOpensAndClosesByBackAndOpensTheSettings) {
       {{"time", 10.5}, {"tap", "UIListLevel/btnSetting"}},
       {{"time", 12.0}, {"tap", "Sound"}},
   };
-  const Shot before = RunTo(events, 5.9f), open = RunTo(events, 7.4f), back = RunTo(events, 8.9f), settings = RunTo(events, 13.0f);
-  for (const Shot* s : {&before, &open, &back, &settings}) ASSERT_EQ(s->run.code, 0) << s->run.output;
-  ASSERT_TRUE(before.picture && open.picture && back.picture && settings.picture);
-  EXPECT_GT(Changed(*before.picture, *open.picture), 0.5f) << "the list covers the level";
-  EXPECT_LT(Changed(*before.picture, *back.picture), 0.1f) << "BACK leaves the list";
-  EXPECT_GT(Changed(*open.picture, *settings.picture), 0.2f) << "the settings over the list";
+  const std::vector<Shot> shots = RunTo(events, {5.9f, 7.4f, 8.9f, 13.0f});
+  ASSERT_FALSE(HasFailure());
+  const Texture2D &before = *shots[0].picture, &open = *shots[1].picture, &back = *shots[2].picture, &settings = *shots[3].picture;
+  EXPECT_GT(Changed(before, open), 0.5f) << "the list covers the level";
+  EXPECT_LT(Changed(before, back), 0.1f) << "BACK leaves the list";
+  EXPECT_GT(Changed(open, settings), 0.2f) << "the settings over the list";
 
-  EXPECT_NE(Text(settings.data / "prefs.json").find(R"("Sound":{"i":0})"), std::string::npos);
-  std::ifstream mediation(settings.data / "mediation.jsonl");
+  EXPECT_NE(Text(shots[3].data / "prefs.json").find(R"("Sound":{"i":0})"), std::string::npos);
+  std::ifstream mediation(shots[3].data / "mediation.jsonl");
   for (std::string line; std::getline(mediation, line);) {
     EXPECT_NE(nlohmann::json::parse(line).value("call", "").rfind("Show", 0), 0u) << line;
   }
@@ -348,16 +351,16 @@ TEST_F(ScreensRunTest, TheLevelListOpensAndClosesByBackAndOpensTheSettings) {
 // A locked level shows one lock: the list's pictures hold as many lock shapes as locked cells.
 TEST_F(ScreensRunTest, EachLockedLevelOfTheListShowsOneLock) {
   const nlohmann::json events = {{{"time", 5.0}, {"tap", {540, 500}}}, {{"time", 6.0}, {"tap", "btnListLevel"}}};
-  const Shot list = RunTo(events, 8.0f);
-  ASSERT_EQ(list.run.code, 0) << list.run.output;
-  ASSERT_TRUE(list.picture);
+  const std::vector<Shot> shots = RunTo(events, {8.0f});
+  ASSERT_FALSE(HasFailure());
+  const Texture2D& list = *shots[0].picture;
   // The lock's colour (Art/LevelList/lock_icon.svg); each lock is one patch of it.
   const Color lock{0x8A / 255.0f, 0x7F / 255.0f, 0x6C / 255.0f, 1};
-  const int w = list.picture->width(), h = list.picture->height();
+  const int w = list.width(), h = list.height();
   std::vector<char> seen(static_cast<size_t>(w * h), 0);
   int locks = 0;
   for (int start = 0; start < w * h; ++start) {
-    if (seen[static_cast<size_t>(start)] || Distance(list.picture->GetPixel(start % w, start / w), lock) > 0.08f) continue;
+    if (seen[static_cast<size_t>(start)] || Distance(list.GetPixel(start % w, start / w), lock) > 0.08f) continue;
     std::vector<int> todo{start};
     seen[static_cast<size_t>(start)] = 1;
     int size = 0;
@@ -369,7 +372,7 @@ TEST_F(ScreensRunTest, EachLockedLevelOfTheListShowsOneLock) {
       for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
         const int nx = x + dx, ny = y + dy;
         if (nx < 0 || ny < 0 || nx >= w || ny >= h || seen[static_cast<size_t>(ny * w + nx)]) continue;
-        if (Distance(list.picture->GetPixel(nx, ny), lock) > 0.08f) continue;
+        if (Distance(list.GetPixel(nx, ny), lock) > 0.08f) continue;
         seen[static_cast<size_t>(ny * w + nx)] = 1;
         todo.push_back(ny * w + nx);
       }
@@ -390,14 +393,14 @@ TEST_F(ScreensRunTest, LosingTheNetworkRaisesThePopupThatRetryClosesOnceItIsBack
       {{"time", 8.5}, {"network", true}},
       {{"time", 9.5}, {"tap", "btnRetry"}},
   };
-  const Shot before = RunTo(events, 5.9f), lost = RunTo(events, 8.4f), back = RunTo(events, 9.4f), retried = RunTo(events, 10.5f);
-  for (const Shot* s : {&before, &lost, &back, &retried}) ASSERT_EQ(s->run.code, 0) << s->run.output;
-  ASSERT_TRUE(before.picture && lost.picture && back.picture && retried.picture);
-  EXPECT_GT(Changed(*before.picture, *lost.picture), 0.5f) << "the popup and its dim over the level";
-  EXPECT_LT(Changed(*lost.picture, *back.picture), 0.05f) << "the popup stays up when the network returns";
-  EXPECT_LT(Changed(*before.picture, *retried.picture), 0.1f) << "Retry with the network closes it";
+  const std::vector<Shot> shots = RunTo(events, {5.9f, 8.4f, 9.4f, 10.5f});
+  ASSERT_FALSE(HasFailure());
+  const Texture2D &before = *shots[0].picture, &lost = *shots[1].picture, &back = *shots[2].picture, &retried = *shots[3].picture;
+  EXPECT_GT(Changed(before, lost), 0.5f) << "the popup and its dim over the level";
+  EXPECT_LT(Changed(lost, back), 0.05f) << "the popup stays up when the network returns";
+  EXPECT_LT(Changed(before, retried), 0.1f) << "Retry with the network closes it";
 
-  const std::string& output = retried.run.output;
+  const std::string& output = shots[3].run.output;
   const auto lostAt = output.find("No internet connection."), backAt = output.find("Internet connection available.");
   ASSERT_NE(lostAt, std::string::npos) << output;
   ASSERT_NE(backAt, std::string::npos) << output;
