@@ -170,7 +170,8 @@ void SceneRenderer::Draw() {
   std::stable_sort(world.begin(), world.end(), [](const WorldItem& a, const WorldItem& b) {
     return a.order != b.order ? a.order < b.order : a.index < b.index;
   });
-  std::stable_sort(overlay.begin(), overlay.end(), [](const CanvasUnit& a, const CanvasUnit& b) { return a.rank < b.rank; });
+  std::stable_sort(overlay.begin(), overlay.end(),
+                   [](const CanvasUnit& a, const CanvasUnit& b) { return a.rank < b.rank; });
 
   Camera* camera = ViewCamera();
   const CanvasCameraView canvasView = Canvas::cameraView();

@@ -224,7 +224,8 @@ void ScriptedInput::Send(size_t index) {
       InputScript::Type(e.text);
       break;
     case Event::Kind::Network:
-      Application::SetInternetReachability(e.network ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable);
+      Application::SetInternetReachability(e.network ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                     : NetworkReachability::NotReachable);
       Debug::Log(std::string("[Input] scripted network ") + (e.network ? "back" : "lost"));
       break;
   }

@@ -8,8 +8,9 @@
 
 namespace engine {
 
-bool SortsOnItsOwn(const Canvas& canvas) { return canvas.isRootCanvas() || canvas.overrideSorting(); }
+namespace {
 
+// The transform's place in hierarchy order, compared as a sequence: earlier places come first.
 std::vector<size_t> HierarchyPlace(const Transform* t) {
   std::vector<size_t> place;
   for (; t->parent(); t = t->parent()) place.push_back(static_cast<size_t>(t->GetSiblingIndex()));
@@ -19,8 +20,13 @@ std::vector<size_t> HierarchyPlace(const Transform* t) {
   return place;
 }
 
+}  // namespace
+
+bool SortsOnItsOwn(const Canvas& canvas) { return canvas.isRootCanvas() || canvas.overrideSorting(); }
+
 CanvasRank RankOf(const Canvas& canvas) {
-  return {canvas.rootCanvas()->renderMode() == RenderMode::ScreenSpaceOverlay, canvas.sortingOrder(), HierarchyPlace(canvas.transform())};
+  return {canvas.rootCanvas()->renderMode() == RenderMode::ScreenSpaceOverlay, canvas.sortingOrder(),
+          HierarchyPlace(canvas.transform())};
 }
 
 }  // namespace engine

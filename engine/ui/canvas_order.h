@@ -10,7 +10,6 @@
 namespace engine {
 
 class Canvas;
-class Transform;
 
 struct CanvasRank {
   bool overlay = false;  // its root canvas is a screen overlay
@@ -23,7 +22,5 @@ struct CanvasRank {
 bool SortsOnItsOwn(const Canvas& canvas);
 // Lower ranks lie below higher ones.
 CanvasRank RankOf(const Canvas& canvas);
-// The transform's place in hierarchy order, compared as a sequence: earlier places come first.
-std::vector<size_t> HierarchyPlace(const Transform* t);
 
 }  // namespace engine

@@ -297,8 +297,8 @@ class ScreensRunTest : public LevelRunTest {
       std::ofstream(data / "script.json") << nlohmann::json{{"events", events}}.dump();
       const auto shot = data / "shot.png";
       const int frame = static_cast<int>(std::lround(seconds * 60));
-      Shot out{RunGame({"--input", (data / "script.json").string(), "--frames", std::to_string(frame + 1), "--screenshot-at",
-                        std::to_string(frame), "--screenshot", shot.string()},
+      Shot out{RunGame({"--input", (data / "script.json").string(), "--frames", std::to_string(frame + 1),
+                        "--screenshot-at", std::to_string(frame), "--screenshot", shot.string()},
                        data),
                nullptr, data};
       EXPECT_EQ(out.run.code, 0) << out.run.output;
@@ -313,7 +313,9 @@ class ScreensRunTest : public LevelRunTest {
   static float Changed(const Texture2D& a, const Texture2D& b) {
     int changed = 0, all = 0;
     for (int y = 20; y < a.height(); y += 40) {
-      for (int x = 20; x < a.width(); x += 40, ++all) changed += Distance(a.GetPixel(x, y), b.GetPixel(x, y)) > 0.1f ? 1 : 0;
+      for (int x = 20; x < a.width(); x += 40, ++all) {
+        changed += Distance(a.GetPixel(x, y), b.GetPixel(x, y)) > 0.1f ? 1 : 0;
+      }
     }
     return static_cast<float>(changed) / static_cast<float>(all);
   }
@@ -336,7 +338,8 @@ TEST_F(ScreensRunTest, TheLevelListOpensAndClosesByBackAndOpensTheSettings) {
   };
   const std::vector<Shot> shots = RunTo(events, {5.9f, 7.4f, 8.9f, 13.0f});
   ASSERT_FALSE(HasFailure());
-  const Texture2D &before = *shots[0].picture, &open = *shots[1].picture, &back = *shots[2].picture, &settings = *shots[3].picture;
+  const Texture2D &before = *shots[0].picture, &open = *shots[1].picture, &back = *shots[2].picture,
+                  &settings = *shots[3].picture;
   EXPECT_GT(Changed(before, open), 0.5f) << "the list covers the level";
   EXPECT_LT(Changed(before, back), 0.1f) << "BACK leaves the list";
   EXPECT_GT(Changed(open, settings), 0.2f) << "the settings over the list";
@@ -395,7 +398,8 @@ TEST_F(ScreensRunTest, LosingTheNetworkRaisesThePopupThatRetryClosesOnceItIsBack
   };
   const std::vector<Shot> shots = RunTo(events, {5.9f, 8.4f, 9.4f, 10.5f});
   ASSERT_FALSE(HasFailure());
-  const Texture2D &before = *shots[0].picture, &lost = *shots[1].picture, &back = *shots[2].picture, &retried = *shots[3].picture;
+  const Texture2D &before = *shots[0].picture, &lost = *shots[1].picture, &back = *shots[2].picture,
+                  &retried = *shots[3].picture;
   EXPECT_GT(Changed(before, lost), 0.5f) << "the popup and its dim over the level";
   EXPECT_LT(Changed(lost, back), 0.05f) << "the popup stays up when the network returns";
   EXPECT_LT(Changed(before, retried), 0.1f) << "Retry with the network closes it";

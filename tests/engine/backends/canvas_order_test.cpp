@@ -54,25 +54,30 @@ TEST_F(CanvasOrderTest, TheCanvasDrawnOnTopTakesTheTap) {
          Canvas* hud = CameraCanvas("Hud", 40);
          return std::pair{hud, MakeCanvas("List", 20)};
        }},
-      {"the overlay of the higher sorting order", [] {
+      {"the overlay of the higher sorting order",
+       [] {
          Canvas* upper = MakeCanvas("Upper", 5);
          return std::pair{MakeCanvas("Lower", 3), upper};
        }},
-      {"the camera canvas of the higher sorting order", [] {
+      {"the camera canvas of the higher sorting order",
+       [] {
          Canvas* upper = CameraCanvas("Upper", 2);
          return std::pair{CameraCanvas("Lower", 1), upper};
        }},
-      {"equal orders: the later root in the hierarchy", [] {
+      {"equal orders: the later root in the hierarchy",
+       [] {
          Canvas* lower = MakeCanvas("Lower", 0);
          return std::pair{lower, MakeCanvas("Upper", 0)};
        }},
-      {"equal orders: hierarchy order, not creation order", [] {
+      {"equal orders: hierarchy order, not creation order",
+       [] {
          Canvas* upper = MakeCanvas("Upper", 0);
          Canvas* lower = MakeCanvas("Lower", 0);
          upper->transform()->SetParent(GameObject::Create("Newer")->transform());
          return std::pair{lower, upper};
        }},
-      {"a nested canvas overriding the sorting stays among the camera canvases", [] {
+      {"a nested canvas overriding the sorting stays among the camera canvases",
+       [] {
          Canvas* hud = CameraCanvas("Hud", 0);
          Canvas* nested = MakeRect("Nested", hud, {0, 0}, {800, 800})->gameObject()->AddComponent<Canvas>();
          nested->SetOverrideSorting(true);

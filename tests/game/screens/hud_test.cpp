@@ -101,8 +101,8 @@ TEST_F(HudTest, TheLoadingTextIsNotUnderTheLoadingAd) {
   ASSERT_TRUE(ad && ad->activeInHierarchy()) << "the loading ad shows";
   const engine::Rect adRect = static_cast<engine::RectTransform*>(ad->transform())->worldRect();
   const engine::Rect text = OnScreen("Loading/Text");
-  EXPECT_FALSE(adRect.Overlaps(text)) << "ad from y " << adRect.y << " to " << adRect.yMax() << ", text from " << text.y << " to "
-                                      << text.yMax();
+  EXPECT_FALSE(adRect.Overlaps(text)) << "ad from y " << adRect.y << " to " << adRect.yMax() << ", text from " << text.y
+                                      << " to " << text.yMax();
 }
 
 TEST_F(HudTest, ALevelChosenWithinTheRevealDelayShowsNoNext) {
@@ -219,7 +219,8 @@ TEST_F(HudTest, OnTheFirstPlayOfLevelTwoTheHintIsFreeAndHidesThePointer) {
   for (int step = 0; step < 15; ++step) {
     for (const engine::Vector3& corner : handRect->GetWorldCorners()) {
       const engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint(corner);
-      EXPECT_TRUE(p.x >= 0 && p.x <= 1080 && p.y >= 0 && p.y <= 1920) << "at " << step * 0.1f << " s: (" << p.x << ", " << p.y << ")";
+      EXPECT_TRUE(p.x >= 0 && p.x <= 1080 && p.y >= 0 && p.y <= 1920)
+          << "at " << step * 0.1f << " s: (" << p.x << ", " << p.y << ")";
     }
     SceneDriver::Seconds(0.1f);
   }

@@ -142,7 +142,8 @@ TEST_F(PopupsTest, EveryPopupCardIsLaidOutToItsContent) {
     float top = box.y, bottom = box.yMax();
     for (engine::Graphic* g : card->GetComponentsInChildren<engine::Graphic>(true)) {
       bool shown = g->enabled() && g->gameObject() != card;
-      for (engine::Transform* t = g->transform(); shown && t != card->transform(); t = t->parent()) shown = t->gameObject()->activeSelf();
+      for (engine::Transform* t = g->transform(); shown && t != card->transform(); t = t->parent())
+        shown = t->gameObject()->activeSelf();
       auto* rect = dynamic_cast<engine::RectTransform*>(g->transform());
       if (!shown || !rect) continue;
       top = std::max(top, rect->worldRect().yMax());

@@ -70,7 +70,8 @@ class TapsTest : public ScreensTest {
   }
   static std::string PathOf(const engine::Component* c) {
     std::string path = c->gameObject()->name();
-    for (const engine::Transform* p = c->transform()->parent(); p; p = p->parent()) path = p->gameObject()->name() + "/" + path;
+    for (const engine::Transform* p = c->transform()->parent(); p; p = p->parent())
+      path = p->gameObject()->name() + "/" + path;
     return path;
   }
   // Every button and toggle of the scene records itself when its listeners run.
@@ -105,7 +106,7 @@ TEST_F(TapsTest, EveryControlOfEveryScreenTakesATapOnItsCentre) {
        }},
       {"the level list over the HUD and its Hint", "UIListLevel", false,
        [&] {
-         SceneDriver::Seconds(1);  // level 1's tutorial has hidden Hint
+         SceneDriver::Seconds(1);                 // level 1's tutorial has hidden Hint
          Obj("Ingame/btnHint")->SetActive(true);  // as on every level after the first
          post(EventID::ShowListLevel);
        }},
