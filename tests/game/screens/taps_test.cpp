@@ -101,7 +101,9 @@ TEST_F(TapsTest, EveryControlOfEveryScreenTakesATapOnItsCentre) {
       {"the HUD on a level", "Ingame", false, [] {}},
       {"the HUD after a win", "Ingame", false,
        [this] {
-         SceneDriver::Stroke(Solution("Level_1")->points);
+         const auto* solution = Solution("Level_1");
+         ASSERT_NE(solution, nullptr);
+         SceneDriver::Stroke(solution->points);
          SceneDriver::Seconds(2.6f);
        }},
       {"the level list over the HUD and its Hint", "UIListLevel", false,
