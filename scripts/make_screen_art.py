@@ -127,10 +127,12 @@ def ui():
               f'<polygon points="-18,-50 18,-50 0,0" fill="#F6DDBB" stroke-width="6" {LINE}/></g>')
     # Full-screen covers are rasterised at half size: a quarter of the memory, stretched to fit.
     write("Art/UI/splash.svg", svg(1080, 1920, cover + [loop, pencil], 0.5))
+    # The loading cover's dots sit below the 300x250 ad shown over the screen centre meanwhile,
+    # above the "Loading..." text (HUDCanvas/Loading/Text).
     write("Art/UI/loading.svg", svg(1080, 1920, cover + [
-        f'<circle cx="420" cy="960" r="26" fill="{ORANGE}" stroke-width="6" {LINE}/>',
-        f'<circle cx="540" cy="960" r="26" fill="{BLUE}" stroke-width="6" {LINE}/>',
-        f'<circle cx="660" cy="960" r="26" fill="{GREEN}" stroke-width="6" {LINE}/>'], 0.5))
+        f'<circle cx="420" cy="1410" r="26" fill="{ORANGE}" stroke-width="6" {LINE}/>',
+        f'<circle cx="540" cy="1410" r="26" fill="{BLUE}" stroke-width="6" {LINE}/>',
+        f'<circle cx="660" cy="1410" r="26" fill="{GREEN}" stroke-width="6" {LINE}/>'], 0.5))
     write("Art/UI/panel_bg.svg", svg(1080, 1920, cover, 0.5))
 
 

@@ -23,7 +23,7 @@ std::string RunUsage(const std::string& program, const std::string& defaultScene
          " [options]\n"
          "  --headless          no window: draw offscreen, no sound (needs --frames or --input)\n"
          "  --frames N          quit after N frames\n"
-         "  --input FILE        play a JSON script of strokes, taps, keys and text\n"
+         "  --input FILE        play a JSON script of strokes, taps, keys, text and network loss\n"
          "  --screenshot FILE   write the picture as PNG at the end\n"
          "  --screenshot-at N   ... at frame N instead\n"
          "  --data DIR          the folder for saved games and settings\n"

@@ -17,6 +17,7 @@
 #include "engine/render2d/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_order.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_mask_2d.h"
@@ -69,11 +70,8 @@ struct WorldItem {
 
 struct CanvasUnit {
   Canvas* canvas;
-  int order;
-  uint64_t created;
+  CanvasRank rank;
 };
-
-bool HasOwnSorting(Canvas* c) { return c->isRootCanvas() || c->overrideSorting(); }
 
 Canvas* EnabledCanvas(GameObject* go) {
   for (Canvas* c : go->GetComponents<Canvas>()) {
@@ -94,12 +92,11 @@ void Collect(Transform* t, size_t& counter, std::vector<WorldItem>& world, std::
       // Beside a sprite renderer a figure shows in its place (see DrawWorldItem).
       if (!go->GetComponent<SpriteRenderer>()) world.push_back({0, index, c, nullptr});
     } else if (auto* canvas = dynamic_cast<Canvas*>(c)) {
-      if (!HasOwnSorting(canvas) || EnabledCanvas(go) != canvas) continue;
-      if (canvas->rootCanvas()->renderMode() == RenderMode::ScreenSpaceCamera) {
-        world.push_back({canvas->sortingOrder(), index, nullptr, canvas});
-      } else {
-        overlay.push_back({canvas, canvas->sortingOrder(), canvas->creationOrder()});
-      }
+      if (!SortsOnItsOwn(*canvas) || EnabledCanvas(go) != canvas) continue;
+      // Camera canvases take the world's sorting order and hierarchy order, as their rank has them.
+      CanvasRank rank = RankOf(*canvas);
+      if (rank.overlay) overlay.push_back({canvas, std::move(rank)});
+      else world.push_back({canvas->sortingOrder(), index, nullptr, canvas});
     }
   }
   for (Transform* child : t->children()) Collect(child, counter, world, overlay);
@@ -173,9 +170,8 @@ void SceneRenderer::Draw() {
   std::stable_sort(world.begin(), world.end(), [](const WorldItem& a, const WorldItem& b) {
     return a.order != b.order ? a.order < b.order : a.index < b.index;
   });
-  std::stable_sort(overlay.begin(), overlay.end(), [](const CanvasUnit& a, const CanvasUnit& b) {
-    return a.order != b.order ? a.order < b.order : a.created < b.created;
-  });
+  std::stable_sort(overlay.begin(), overlay.end(),
+                   [](const CanvasUnit& a, const CanvasUnit& b) { return a.rank < b.rank; });
 
   Camera* camera = ViewCamera();
   const CanvasCameraView canvasView = Canvas::cameraView();

@@ -2,7 +2,8 @@
 // Draws the live scene into an SDL_Renderer's viewport, which has the engine's Screen size.
 // Order: world renderers (sprites, lines, animated figures) and camera canvases by sorting order,
 // then hierarchy order, through the main camera; then overlay canvases by sorting order, then
-// creation. Inside a canvas: hierarchy order, with canvas-group alpha and RectMask2D clipping.
+// hierarchy order: the canvases' order is the one the pointer hits them in (engine/ui/canvas_order.h).
+// Inside a canvas: hierarchy order, with canvas-group alpha and RectMask2D clipping.
 // Animated figures show the sprite of their track 0 frame; a figure beside a sprite renderer
 // shows it in the renderer's place.
 // The same code draws into a window and, headless, into an offscreen surface.

@@ -158,7 +158,13 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
       if (!it->is_string()) return fail("\"text\" must be a string");
       ev.text = it->get<std::string>();
     }
-    if (actions != 1) return fail("give one of \"stroke\", \"tap\", \"key\" or \"text\"");
+    if (auto it = e.find("network"); it != e.end()) {
+      ++actions;
+      ev.kind = Event::Kind::Network;
+      if (!it->is_boolean()) return fail("\"network\" must be true or false");
+      ev.network = it->get<bool>();
+    }
+    if (actions != 1) return fail("give one of \"stroke\", \"tap\", \"key\", \"text\" or \"network\"");
     if (auto it = e.find("space"); it != e.end()) {
       if (*it == "world") ev.world = true;
       else if (*it != "screen") return fail("\"space\" must be \"screen\" or \"world\"");
@@ -176,7 +182,10 @@ void ScriptedInput::BeforeFrame(int frame, double time) {
   for (size_t i = 0; i < events_.size(); ++i) {
     Event& e = events_[i];
     if (e.sent || error_) continue;
-    if ((e.frame && *e.frame <= frame) || (e.time && *e.time <= time + 1e-9)) Send(i);
+    if (!(e.frame && *e.frame <= frame) && !(e.time && *e.time <= time + 1e-9)) continue;
+    // Reachability changes at once, so it waits for the input queued before it, and so do the events after it.
+    if (e.kind == Event::Kind::Network && !InputScript::done()) break;
+    Send(i);
   }
 }
 
@@ -213,6 +222,11 @@ void ScriptedInput::Send(size_t index) {
       break;
     case Event::Kind::Text:
       InputScript::Type(e.text);
+      break;
+    case Event::Kind::Network:
+      Application::SetInternetReachability(e.network ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                     : NetworkReachability::NotReachable);
+      Debug::Log(std::string("[Input] scripted network ") + (e.network ? "back" : "lost"));
       break;
   }
 }
@@ -285,10 +299,14 @@ std::optional<Vector2> ScriptedInput::ScreenPointOf(std::string_view path, std::
     }
     return std::nullopt;
   }
-  Transform* t = found.front();
+  return ScreenPointOf(*found.front(), error);
+}
+
+std::optional<Vector2> ScriptedInput::ScreenPointOf(const Transform& object, std::string& error) {
+  const Transform* t = &object;
   Vector3 world = t->position();
   Canvas* canvas = nullptr;
-  if (auto* rect = dynamic_cast<RectTransform*>(t)) {
+  if (auto* rect = dynamic_cast<const RectTransform*>(t)) {
     const Rect r = rect->worldRect();
     world = {r.x + r.width / 2, r.y + r.height / 2, world.z};
     canvas = t->gameObject()->GetComponentInParent<Canvas>();
@@ -303,7 +321,7 @@ std::optional<Vector2> ScriptedInput::ScreenPointOf(std::string_view path, std::
   }
   Camera* camera = Camera::main();
   if (!camera) {
-    error = "no main camera to place \"" + std::string(path) + "\" on the screen";
+    error = "no main camera to place \"" + t->gameObject()->name() + "\" on the screen";
     return std::nullopt;
   }
   const Vector3 screen = camera->WorldToScreenPoint(world);

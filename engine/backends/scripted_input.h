@@ -1,6 +1,6 @@
 #pragma once
-// A script of pointer strokes, taps, key presses and typed text for scripted runs, read from JSON
-// and played through InputScript:
+// A script of pointer strokes, taps, key presses, typed text and network loss for scripted runs,
+// read from JSON and played through InputScript and the engine's reachability:
 //
 //   {"pointer": "touch",                       // or "mouse"; touch by default
 //    "events": [
@@ -10,10 +10,13 @@
 //      {"time": 3, "tap": "btnNext"},            // the centre of the active object of that name
 //      {"time": 5, "tap": "Intro/btnNext"},      // a path of names tells same-named objects apart
 //      {"time": 4, "key": "Escape"},
-//      {"frame": 260, "text": "hello"}]}
+//      {"frame": 260, "text": "hello"},
+//      {"time": 15, "network": false},          // reachability lost until an event gives it back
+//      {"time": 20, "network": true}]}
 //
 // An event starts on its frame (frames count from 1) or on the first frame whose unscaled time
-// reaches its time. Events play one after another: one that falls due while another plays waits.
+// reaches its time. Events play one after another: one that falls due while another plays waits
+// (a network change waits until the input before it has played).
 // A tap by name is resolved when it is sent; a name that matches no active object or several is
 // an error (error() says which, naming the candidates) and the event is not played.
 
@@ -28,6 +31,8 @@
 #include "engine/input/key_code.h"
 
 namespace engine {
+
+class Transform;
 
 class ScriptedInput {
  public:
@@ -45,6 +50,8 @@ class ScriptedInput {
   // The screen point (pixels, origin lower left) of the centre of the one active object that the
   // name or path ("Intro/btnNext") names; nothing, with `error` naming the candidates, otherwise.
   static std::optional<Vector2> ScreenPointOf(std::string_view path, std::string& error);
+  // The same for an object found otherwise.
+  static std::optional<Vector2> ScreenPointOf(const Transform& object, std::string& error);
   size_t eventCount() const { return events_.size(); }
 
   // "Escape", "Space", "A", "Alpha1", "F5", "LeftArrow", ...; KeyCode::None for other names.
@@ -54,11 +61,12 @@ class ScriptedInput {
   struct Event {
     std::optional<int> frame;
     std::optional<double> time;
-    enum class Kind { Stroke, Tap, Key, Text } kind = Kind::Stroke;
+    enum class Kind { Stroke, Tap, Key, Text, Network } kind = Kind::Stroke;
     std::vector<Vector2> points;
     bool world = false;
     KeyCode key = KeyCode::None;
     std::string text;
+    bool network = true;
     std::string target;  // a tap by name
     bool sent = false;
   };

@@ -20,7 +20,6 @@ namespace {
 struct CanvasState {
   std::vector<Handle<Canvas>> enabled;
   std::function<CanvasCameraView()> cameraSource;
-  uint64_t created = 0;
   bool registered = false;
 };
 
@@ -156,7 +155,6 @@ CanvasCameraView Canvas::cameraView() {
 
 void Canvas::Awake() {
   EnsureRegistered();
-  creationOrder_ = ++S().created;
   if (!rectTransform()) Debug::LogWarning("[UI] canvas \"" + name() + "\" has no RectTransform; it cannot be laid out");
 }
 

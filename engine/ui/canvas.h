@@ -4,10 +4,10 @@
 // width, its height or a blend of the two (matchWidthOrHeight 0 = width, 1 = height).
 // Overlay canvases lie in screen pixels (origin bottom-left); camera canvases fill the camera's
 // view at planeDistance in front of it, so their elements have world positions.
-// Draw and hit order: canvases by sortingOrder (a nested canvas takes part only with
-// overrideSorting), equal orders by creation; inside a canvas, hierarchy order, later on top.
+// Draw and hit order: camera canvases below overlay canvases, then by sortingOrder (a nested
+// canvas takes part only with overrideSorting), then hierarchy order (engine/ui/canvas_order.h);
+// inside a canvas, hierarchy order, later on top.
 
-#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -48,8 +48,6 @@ class Canvas : public Component {
   RectTransform* rectTransform() const;
   // Where a screen point lies in this canvas's world space.
   Vector2 ScreenToWorldPoint(Vector2 screen) const;
-  // Order among canvases of equal sortingOrder: later created on top.
-  uint64_t creationOrder() const { return creationOrder_; }
 
   // Re-fits every root canvas to the screen (also done at the start of every frame).
   static void ForceUpdateCanvases();
@@ -74,7 +72,6 @@ class Canvas : public Component {
   Vector2 referenceResolution_{1080, 1920};
   float matchWidthOrHeight_ = 0;
   float planeDistance_ = 100;
-  uint64_t creationOrder_ = 0;
 };
 
 }  // namespace engine

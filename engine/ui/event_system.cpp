@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_order.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
@@ -52,8 +53,7 @@ GameObject* Execute(GameObject* go, const std::function<void(I&)>& fn) {
 }
 
 struct Layer {
-  int order;
-  uint64_t creation;
+  CanvasRank rank;
   std::vector<Graphic*> hits;
 };
 
@@ -62,7 +62,7 @@ void Walk(Transform* t, Vector2 world, size_t layer, bool clipped, const Canvas*
   if (!go->activeInHierarchy()) return;
   for (Canvas* c : go->GetComponents<Canvas>()) {
     if (c != root && c->enabled() && c->overrideSorting()) {
-      layers.push_back({c->sortingOrder(), c->creationOrder(), {}});
+      layers.push_back({RankOf(*c), {}});
       layer = layers.size() - 1;
     }
   }
@@ -93,12 +93,10 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
   std::vector<Layer> layers;
   for (Canvas* canvas : Canvas::allCanvases()) {
     if (!canvas->isRootCanvas()) continue;
-    layers.push_back({canvas->sortingOrder(), canvas->creationOrder(), {}});
+    layers.push_back({RankOf(*canvas), {}});
     Walk(canvas->transform(), canvas->ScreenToWorldPoint(screen), layers.size() - 1, false, canvas, layers);
   }
-  std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {
-    return a.order != b.order ? a.order < b.order : a.creation < b.creation;
-  });
+  std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.rank < b.rank; });
   std::vector<RaycastResult> out;
   for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
     for (auto g = layer->hits.rbegin(); g != layer->hits.rend(); ++g) out.push_back({*g, (*g)->gameObject()});

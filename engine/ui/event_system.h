@@ -1,9 +1,9 @@
 #pragma once
 // Routes the pointer to the UI. Every frame (in Update, after the input step) it hit-tests each
 // touch, or the mouse when no finger is down, against the raycast targets of all canvases, and
-// delivers press, release, click and drag events. The topmost target wins: the canvas with the
-// highest sorting order, then the graphic latest in hierarchy order (later siblings over earlier
-// ones, children over their parent). A graphic is a target while it is enabled on an active object,
+// delivers press, release, click and drag events. The topmost target wins: the canvas drawn on top
+// (engine/ui/canvas_order.h), then the graphic latest in hierarchy order (later siblings over
+// earlier ones, children over their parent). A graphic is a target while it is enabled on an active object,
 // has raycastTarget set, lies inside every RectMask2D above it and no canvas group above it has
 // blocksRaycasts off. A click needs the press and the release on the same handler and no drag.
 // It also keeps the selected object (an input field being edited, for instance).

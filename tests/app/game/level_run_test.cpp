@@ -1,6 +1,7 @@
 // The real game run headless on level 1: the scripted solution stroke is drawn over the level's
 // art, the level passes, and the saved game has level 2 current. And a first start played by
-// object names: the country choice, the intro, level 1 solved, Next, level 2 on screen.
+// object names: the country choice, the intro, level 1 solved, Next, level 2 on screen. And the
+// screens by names: the level list left by BACK, the settings from it, the network lost and back.
 
 #include <gtest/gtest.h>
 
@@ -34,10 +35,11 @@ struct GameRun {
 
 class LevelRunTest : public EngineTest {
  protected:
-  GameRun RunGame(const std::vector<std::string>& extra) {
-    std::vector<std::string> args = {ONELINE_GAME_EXE, "--headless", "--data", dataDir().string()};
+  GameRun RunGame(const std::vector<std::string>& extra) { return RunGame(extra, dataDir()); }
+  GameRun RunGame(const std::vector<std::string>& extra, const std::filesystem::path& data) {
+    std::vector<std::string> args = {ONELINE_GAME_EXE, "--headless", "--data", data.string()};
     args.insert(args.end(), extra.begin(), extra.end());
-    const auto log = dataDir() / "output.txt";
+    const auto log = data / "output.txt";
     const pid_t pid = Spawn(args, {"ONELINE_ASSETS_DIR=" + std::string(ONELINE_SOURCE_DIR) + "/assets"}, log.string());
     if (pid <= 0) return {-1, "cannot start the game"};
     const int code = WaitFor(pid, std::chrono::seconds(120));
@@ -301,6 +303,145 @@ TEST_F(LevelRunTest, LevelsOneToSevenWithNextShowTheInterstitialAfterLevelSix) {
     shows.push_back(j["parameters"].value("AdsPosition", "") + j["parameters"].value("AdsStatus", ""));
   }
   EXPECT_NE(std::find(shows.begin(), shows.end(), "level_6_success"), shows.end()) << nlohmann::json(shows).dump();
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// Scripted runs of a returning player through the screens by object names, each pictured at a
+// frame in a data folder of its own: what is on screen then, and what the run left behind.
+class ScreensRunTest : public LevelRunTest {
+ protected:
+  struct Shot {
+    GameRun run;
+    std::shared_ptr<Texture2D> picture;
+    std::filesystem::path data;
+  };
+  // The script run to each of the times and pictured there; a run that fails fails the test.
+  std::vector<Shot> RunTo(const nlohmann::json& events, std::initializer_list<float> times) {
+    std::vector<Shot> shots;
+    for (float seconds : times) {
+      const auto data = dataDir() / ("run" + std::to_string(shots.size()));
+      std::filesystem::create_directories(data);
+      std::ofstream(data / "prefs.json") << R"({"FistOpen": {"i": 1}})";
+      std::ofstream(data / "script.json") << nlohmann::json{{"events", events}}.dump();
+      const auto shot = data / "shot.png";
+      const int frame = static_cast<int>(std::lround(seconds * 60));
+      Shot out{RunGame({"--input", (data / "script.json").string(), "--frames", std::to_string(frame + 1),
+                        "--screenshot-at", std::to_string(frame), "--screenshot", shot.string()},
+                       data),
+               nullptr, data};
+      EXPECT_EQ(out.run.code, 0) << out.run.output;
+      std::string error;
+      out.picture = Texture2D::Decode(ReadFile(shot), error);
+      EXPECT_NE(out.picture, nullptr) << error << "\n" << out.run.output;
+      shots.push_back(std::move(out));
+    }
+    return shots;
+  }
+  // The share of a grid of points over the screen where the two pictures differ.
+  static float Changed(const Texture2D& a, const Texture2D& b) {
+    int changed = 0, all = 0;
+    for (int y = 20; y < a.height(); y += 40) {
+      for (int x = 20; x < a.width(); x += 40, ++all) {
+        changed += Distance(a.GetPixel(x, y), b.GetPixel(x, y)) > 0.1f ? 1 : 0;
+      }
+    }
+    return static_cast<float>(changed) / static_cast<float>(all);
+  }
+  static std::string Text(const std::filesystem::path& file) {
+    const auto bytes = ReadFile(file);
+    return std::string(bytes.begin(), bytes.end());
+  }
+};
+
+// The list opens over the level, BACK leaves it, and SETTINGS opens the settings over it, whose
+// Sound switch takes the tap; no tap falls through to the HUD's buttons or asks for an ad.
+TEST_F(ScreensRunTest, TheLevelListOpensAndClosesByBackAndOpensTheSettings) {
+  const nlohmann::json events = {
+      {{"time", 5.0}, {"tap", {540, 500}}},  // the tall collapsible banner collapses to its strip
+      {{"time", 6.0}, {"tap", "btnListLevel"}},
+      {{"time", 7.5}, {"tap", "UIListLevel/btnBack"}},
+      {{"time", 9.0}, {"tap", "btnListLevel"}},
+      {{"time", 10.5}, {"tap", "UIListLevel/btnSetting"}},
+      {{"time", 12.0}, {"tap", "Sound"}},
+  };
+  const std::vector<Shot> shots = RunTo(events, {5.9f, 7.4f, 8.9f, 13.0f});
+  ASSERT_FALSE(HasFailure());
+  const Texture2D &before = *shots[0].picture, &open = *shots[1].picture, &back = *shots[2].picture,
+                  &settings = *shots[3].picture;
+  EXPECT_GT(Changed(before, open), 0.5f) << "the list covers the level";
+  EXPECT_LT(Changed(before, back), 0.1f) << "BACK leaves the list";
+  EXPECT_GT(Changed(open, settings), 0.2f) << "the settings over the list";
+
+  EXPECT_NE(Text(shots[3].data / "prefs.json").find(R"("Sound":{"i":0})"), std::string::npos);
+  std::ifstream mediation(shots[3].data / "mediation.jsonl");
+  for (std::string line; std::getline(mediation, line);) {
+    EXPECT_NE(nlohmann::json::parse(line).value("call", "").rfind("Show", 0), 0u) << line;
+  }
+}
+
+// A locked level shows one lock: the list's pictures hold as many lock shapes as locked cells.
+TEST_F(ScreensRunTest, EachLockedLevelOfTheListShowsOneLock) {
+  const nlohmann::json events = {{{"time", 5.0}, {"tap", {540, 500}}}, {{"time", 6.0}, {"tap", "btnListLevel"}}};
+  const std::vector<Shot> shots = RunTo(events, {8.0f});
+  ASSERT_FALSE(HasFailure());
+  const Texture2D& list = *shots[0].picture;
+  // The lock's colour (Art/LevelList/lock_icon.svg); each lock is one patch of it.
+  const Color lock{0x8A / 255.0f, 0x7F / 255.0f, 0x6C / 255.0f, 1};
+  const int w = list.width(), h = list.height();
+  std::vector<char> seen(static_cast<size_t>(w * h), 0);
+  int locks = 0;
+  for (int start = 0; start < w * h; ++start) {
+    if (seen[static_cast<size_t>(start)] || Distance(list.GetPixel(start % w, start / w), lock) > 0.08f) continue;
+    std::vector<int> todo{start};
+    seen[static_cast<size_t>(start)] = 1;
+    int size = 0;
+    while (!todo.empty()) {
+      const int p = todo.back();
+      todo.pop_back();
+      ++size;
+      const int x = p % w, y = p / w;
+      for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h || seen[static_cast<size_t>(ny * w + nx)]) continue;
+        if (Distance(list.GetPixel(nx, ny), lock) > 0.08f) continue;
+        seen[static_cast<size_t>(ny * w + nx)] = 1;
+        todo.push_back(ny * w + nx);
+      }
+    }
+    if (size > 200) ++locks;
+  }
+  // Levels 2 to 9 are locked in the three rows on the screen.
+  EXPECT_EQ(locks, 8);
+}
+
+// Taken away by the script, the network raises the no-internet popup, whose Retry does nothing
+// until the network is back; then Retry closes it.
+TEST_F(ScreensRunTest, LosingTheNetworkRaisesThePopupThatRetryClosesOnceItIsBack) {
+  const nlohmann::json events = {
+      {{"time", 5.0}, {"tap", {540, 500}}},
+      {{"time", 6.0}, {"network", false}},
+      {{"time", 7.5}, {"tap", "btnRetry"}},
+      {{"time", 8.5}, {"network", true}},
+      {{"time", 9.5}, {"tap", "btnRetry"}},
+  };
+  const std::vector<Shot> shots = RunTo(events, {5.9f, 8.4f, 9.4f, 10.5f});
+  ASSERT_FALSE(HasFailure());
+  const Texture2D &before = *shots[0].picture, &lost = *shots[1].picture, &back = *shots[2].picture,
+                  &retried = *shots[3].picture;
+  EXPECT_GT(Changed(before, lost), 0.5f) << "the popup and its dim over the level";
+  EXPECT_LT(Changed(lost, back), 0.05f) << "the popup stays up when the network returns";
+  EXPECT_LT(Changed(before, retried), 0.1f) << "Retry with the network closes it";
+
+  const std::string& output = shots[3].run.output;
+  const auto lostAt = output.find("No internet connection."), backAt = output.find("Internet connection available.");
+  ASSERT_NE(lostAt, std::string::npos) << output;
+  ASSERT_NE(backAt, std::string::npos) << output;
+  EXPECT_LT(lostAt, backAt);
 }
 
 }  // namespace

@@ -62,6 +62,8 @@ TEST_F(ScriptedInputTest, RejectsMalformedScriptsSayingWhere) {
       {R"({"events": [{"frame": 1}]})", "give one of"},
       {R"({"events": [{"frame": 1, "tap": [1, 2], "key": "A"}]})", "give one of"},
       {R"({"events": [{"frame": 1, "tap": [1, 2], "space": "moon"}]})", "\"space\""},
+      {R"({"events": [{"frame": 1, "network": "off"}]})", "\"network\" must be true or false"},
+      {R"({"events": [{"frame": 1, "network": false, "key": "A"}]})", "give one of"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
@@ -111,6 +113,30 @@ TEST_F(ScriptedInputTest, TimesKeysTextAndTheMousePointer) {
   EXPECT_TRUE(s.down);
   EXPECT_EQ(s.touches, 0);
   EXPECT_TRUE(Frame(script).up);
+  EXPECT_TRUE(script.finished());
+}
+
+// The network goes and comes back in script order: after the tap queued before it has played.
+TEST_F(ScriptedInputTest, NetworkEventsSwitchReachabilityInTurn) {
+  ScriptedInput script = Parse(R"({"events": [
+      {"frame": 1, "tap": [5, 5]},
+      {"frame": 1, "network": false},
+      {"frame": 2, "key": "A"},
+      {"frame": 6, "network": true}]})");
+  auto reachable = [] { return Application::internetReachability() != NetworkReachability::NotReachable; };
+  EXPECT_TRUE(Frame(script).down);
+  EXPECT_TRUE(reachable());
+  EXPECT_TRUE(Frame(script).up);
+  EXPECT_TRUE(reachable());
+  Frame(script);
+  EXPECT_FALSE(reachable());
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::A)) << "the key waited behind the network change";
+  Frame(script);
+  Frame(script);
+  EXPECT_FALSE(reachable());
+  EXPECT_FALSE(script.finished());
+  Frame(script);
+  EXPECT_TRUE(reachable());
   EXPECT_TRUE(script.finished());
 }
 

@@ -2,13 +2,17 @@
 // the interstitial results, network loss and the level-list button.
 
 #include "engine/core/application.h"
+#include "engine/render2d/camera.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/raw_image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/positions_data.h"
 #include "game/monetization/ads_manager.h"
 #include "game/monetization/native_ads.h"
 #include "game/screens/game_ui_manager.h"
 #include "game/screens/ui_ingame.h"
+#include "platform/adview/ad_view_overlay.h"
 #include "platform/adview/ad_views.h"
 #include "tests/game/screens/screens_fixture.h"
 
@@ -26,6 +30,24 @@ class HudTest : public ScreensTest {
     StartGame();
     hud = Get<UIIngame>("HUDCanvas");
     ASSERT_NE(hud, nullptr);
+  }
+  void TearDown() override {
+    ScreensTest::TearDown();
+    platform::adview::AdViewService::Instance().Reset();
+  }
+  // The HUD follows the level camera, as when the game draws.
+  static void FollowTheLevelCamera() {
+    engine::Canvas::SetCameraViewSource([] {
+      engine::Camera* camera = engine::Camera::main();
+      return engine::CanvasCameraView{camera->transform()->position(), camera->orthographicSize()};
+    });
+  }
+  // The screen rectangle of a HUD object.
+  static engine::Rect OnScreen(const std::string& path) {
+    auto corners = Get<engine::RectTransform>(path)->GetWorldCorners();
+    const engine::Vector3 low = engine::Camera::main()->WorldToScreenPoint(corners[0]);
+    const engine::Vector3 high = engine::Camera::main()->WorldToScreenPoint(corners[2]);
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
   }
   void SolveLevel1() {
     const auto* solution = Solution("Level_1");
@@ -86,6 +108,31 @@ TEST_F(HudTest, TheWinScreensNativeAdIsRequestedEachTimeItShowsAndFillsItsViews)
     EXPECT_FALSE(Active("Ingame/NativeAds"));
     SceneDriver::Seconds(2.1f);
   }
+}
+
+// The loading cover shows the 300x250 loading ad over the screen centre and its text beside it.
+TEST_F(HudTest, TheLoadingTextIsNotUnderTheLoadingAd) {
+  FollowTheLevelCamera();
+  auto& ads = platform::adview::AdViewService::Instance();
+  ads.SetDrawTestAds(true);
+  platform::adview::AdViewOverlay* overlay = platform::adview::AdViewOverlay::Ensure();
+  SolveLevel1();
+  SceneDriver::Seconds(2.6f);
+  Press("Ingame/btnNext");  // drawn, the tall collapsible banner lies over it
+  for (int i = 0; i < 5; ++i) {
+    ads.WaitIdle();
+    SceneDriver::Pump(1);
+  }
+  ASSERT_TRUE(Active("HUDCanvas/Loading"));
+  engine::GameObject* ad = nullptr;
+  for (const auto& view : ads.bannerViews()) {
+    if (!view->size().adaptive) ad = overlay->ViewOf(view->id());
+  }
+  ASSERT_TRUE(ad && ad->activeInHierarchy()) << "the loading ad shows";
+  const engine::Rect adRect = static_cast<engine::RectTransform*>(ad->transform())->worldRect();
+  const engine::Rect text = OnScreen("Loading/Text");
+  EXPECT_FALSE(adRect.Overlaps(text)) << "ad from y " << adRect.y << " to " << adRect.yMax() << ", text from " << text.y
+                                      << " to " << text.yMax();
 }
 
 TEST_F(HudTest, ALevelChosenWithinTheRevealDelayShowsNoNext) {
@@ -186,6 +233,7 @@ TEST_F(HudTest, TheTutorialHandTracesTheMarksAndAnEmptyListHidesIt) {
 }
 
 TEST_F(HudTest, OnTheFirstPlayOfLevelTwoTheHintIsFreeAndHidesThePointer) {
+  FollowTheLevelCamera();
   SolveLevel1();
   SceneDriver::Seconds(2.6f);
   Tap("btnNext");
@@ -196,6 +244,16 @@ TEST_F(HudTest, OnTheFirstPlayOfLevelTwoTheHintIsFreeAndHidesThePointer) {
   const engine::Vector3 hand = Obj("Ingame/Hand")->transform()->position();
   EXPECT_NEAR(hand.x, hint.x + 0.6f, 1e-3);
   EXPECT_NEAR(hand.y, hint.y + 0.1f, 1e-3);
+  // The whole hand stays on the screen while it points, back and forth.
+  auto* handRect = Get<engine::RectTransform>("Ingame/Hand");
+  for (int step = 0; step < 15; ++step) {
+    for (const engine::Vector3& corner : handRect->GetWorldCorners()) {
+      const engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint(corner);
+      EXPECT_TRUE(p.x >= 0 && p.x <= 1080 && p.y >= 0 && p.y <= 1920)
+          << "at " << step * 0.1f << " s: (" << p.x << ", " << p.y << ")";
+    }
+    SceneDriver::Seconds(0.1f);
+  }
   hintPosts.clear();
   Tap("btnHint");
   EXPECT_EQ(hintPosts, std::vector<bool>{false});

@@ -1,7 +1,12 @@
-// The rating offer and popup, the settings panel and the update popup.
+// The rating offer and popup, the settings panel and the update popup, and the popups' cards.
+
+#include <algorithm>
+#include <cmath>
 
 #include "engine/core/application.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/framework/music_manager.h"
@@ -125,6 +130,29 @@ TEST_F(PopupsTest, AForcedUpdateHasNoCloseButtonAndItsLinkOpensEveryTime) {
   Tap("closeButton");
   SceneDriver::Seconds(0.5f);
   EXPECT_FALSE(Active("UpdatePopup"));
+}
+
+// Each popup's card holds its content with even margins above and below, none of them a large
+// empty band.
+TEST_F(PopupsTest, EveryPopupCardIsLaidOutToItsContent) {
+  for (const char* path : {"Setting/Card", "PopupRate/Card", "UpdatePopup/Card", "PopupInternet/Card"}) {
+    SCOPED_TRACE(path);
+    engine::GameObject* card = Obj(path);
+    const engine::Rect box = Get<engine::RectTransform>(path)->worldRect();
+    float top = box.y, bottom = box.yMax();
+    for (engine::Graphic* g : card->GetComponentsInChildren<engine::Graphic>(true)) {
+      bool shown = g->enabled() && g->gameObject() != card;
+      for (engine::Transform* t = g->transform(); shown && t != card->transform(); t = t->parent())
+        shown = t->gameObject()->activeSelf();
+      auto* rect = dynamic_cast<engine::RectTransform*>(g->transform());
+      if (!shown || !rect) continue;
+      top = std::max(top, rect->worldRect().yMax());
+      bottom = std::min(bottom, rect->worldRect().y);
+    }
+    const float above = box.yMax() - top, below = bottom - box.y;
+    EXPECT_LE(std::abs(above - below), 0.05f * box.height) << "margins " << above << " above and " << below << " below";
+    EXPECT_LE(std::max(above, below), 0.15f * box.height) << "margins " << above << " above and " << below << " below";
+  }
 }
 
 TEST(UpdateLinks, OnlyWebAddressesAndTheStoreLinkOpen) {
