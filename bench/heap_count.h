@@ -1,6 +1,7 @@
 #pragma once
-// Heap bytes of a benchmark executable, counted by the global operator new and delete that
-// bench/heap_count.cpp replaces: link that file into the executable to count.
+// Heap bytes of a benchmark executable, counted by the malloc family that bench/heap_count.cpp
+// replaces (so operator new, libcurl's, OpenSSL's and the C++ library's blocks are all in): link
+// that file into the executable to count.
 
 #include <cstdint>
 

@@ -1,10 +1,13 @@
 #pragma once
-// A stand-in backend on loopback, every SDK host pointed at it, and a logged-in QEVCore whose login
-// answer gives the batch size under test.
+// A stand-in backend on loopback (in this process, or one the caller runs elsewhere), every SDK host
+// pointed at it, and a logged-in QEVCore whose login answer gives the batch size under test.
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "backend/standin_backend.h"
 #include "engine/core/application.h"
@@ -18,20 +21,32 @@
 namespace qev::bench {
 
 struct Setup {
+  // Never started when the backend runs elsewhere.
   backend::StandInBackend standIn;
   QEVCore* client = nullptr;
+  // How many events the backend has received in all.
+  std::function<std::size_t()> eventCount;
 
   explicit Setup(int batchSize) {
-    engine::Engine::Reset();
-    engine::MainThread::BindToCurrentThread();
-    engine::Application::SetIdentity("com.oneline.puzzle", "1.0.3", "OneLine");
     standIn.Start();
     backend::LoginSettings settings;
     settings.logBatchSize = batchSize;
     standIn.core().SetLoginSettings(settings);
+    eventCount = [this] { return standIn.core().EventCount(); };
+    LogIn(standIn.BaseUrl());
+  }
+  // A backend at `baseUrl` that already answers logins with the batch size under test.
+  Setup(const std::string& baseUrl, std::function<std::size_t()> receivedEvents) : eventCount(std::move(receivedEvents)) {
+    LogIn(baseUrl);
+  }
+
+  void LogIn(const std::string& baseUrl) {
+    engine::Engine::Reset();
+    engine::MainThread::BindToCurrentThread();
+    engine::Application::SetIdentity("com.oneline.puzzle", "1.0.3", "OneLine");
     for (AtomicText* host : {&DomainHelper::_domainSSO, &DomainHelper::_domainQEVProd, &DomainHelper::_domainAnalytic,
                              &DomainHelper::domainQEVConfig}) {
-      host->Set(standIn.BaseUrl());
+      host->Set(baseUrl);
     }
     DomainHelper::SetDomain(Environment::Production);
     client = engine::GameObject::Create("QEVObject")->AddComponent<QEVCore>();
@@ -53,7 +68,7 @@ struct Setup {
   }
   // Until the stand-in backend has received `target` events in all.
   bool AwaitEvents(std::size_t target, std::chrono::seconds limit, std::chrono::microseconds pause) {
-    return StepUntil([&] { return standIn.core().EventCount() >= target; }, limit, pause);
+    return StepUntil([&] { return eventCount() >= target; }, limit, pause);
   }
 
   ~Setup() {

@@ -57,30 +57,33 @@ void BM_Delivery(benchmark::State& state) {
 BENCHMARK(BM_Delivery)->Arg(1)->Arg(10)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The main-thread cost alone, building included, logged out (queue only) and logged in at batch
-// sizes 1 and 10 (queue, count check, hand-over to the senders).
+// sizes 1 and 10 (queue, count check, hand-over to the senders). ns_per_event is the logging loop's
+// time per event; emptying a queue grown long while logged out is not timed.
 void BM_LogEvent(benchmark::State& state) {
   Setup setup(state.range(0) == 0 ? 10 : static_cast<int>(state.range(0)));
   if (state.range(0) == 0) setup.client->qevToken = "";
   constexpr int kPerIteration = 1000;
   std::int64_t n = 0;
+  double seconds = 0;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kPerIteration; ++i) setup.client->AddLogRequestToQueue(MakeEvent(i));
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(elapsed);
+    seconds += elapsed;
     n += kPerIteration;
-    if (setup.client->requestQueue.Count() > 100'000) {
-      state.PauseTiming();
-      setup.client->requestQueue.Clear();
-      state.ResumeTiming();
-    }
+    if (setup.client->requestQueue.Count() > 100'000) setup.client->requestQueue.Clear();
   }
   setup.client->WaitForBackgroundSends();
   state.SetItemsProcessed(n);
-  state.counters["ns_per_event"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_event"] = n ? seconds * 1e9 / static_cast<double>(n) : 0;
 }
-BENCHMARK(BM_LogEvent)->Arg(0)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LogEvent)->Arg(0)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// One typed level log on the main thread, building the event included.
+// One typed level log on the main thread, building the event included: logged out, and logged in at
+// batch sizes 1 and 10.
 void BM_TypedLevelLog(benchmark::State& state) {
-  Setup setup(10);
+  Setup setup(state.range(0) == 0 ? 10 : static_cast<int>(state.range(0)));
   if (state.range(0) == 0) setup.client->qevToken = "";
   constexpr int kPerIteration = 1000;
   const std::string level = "12";
@@ -98,7 +101,7 @@ void BM_TypedLevelLog(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
     total += elapsed;
     n += kPerIteration;
-    // In use the senders keep the queue short (a batch leaves every ten events).
+    // In use the senders keep the queue short (a batch leaves whenever one is full).
     state.PauseTiming();
     setup.client->requestQueue.Clear();
     state.ResumeTiming();
@@ -108,7 +111,7 @@ void BM_TypedLevelLog(benchmark::State& state) {
   state.counters["ns_per_event"] = n ? std::chrono::duration<double, std::nano>(total).count() / static_cast<double>(n) : 0;
   state.counters["cpu_ns_per_event"] = n ? cpu * 1e9 / static_cast<double>(n) : 0;
 }
-BENCHMARK(BM_TypedLevelLog)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypedLevelLog)->Arg(0)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

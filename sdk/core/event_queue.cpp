@@ -1,10 +1,10 @@
 #include "sdk/core/event_queue.h"
 
 #include <charconv>
-#include <cstring>
 #include <utility>
 
 #include "engine/core/log.h"
+#include "sdk/messagepack/message_pack_forms.h"
 #include "sdk/messagepack/message_pack_reader.h"
 
 namespace qev {
@@ -17,47 +17,13 @@ constexpr std::size_t kKeptBuffer = 1024 * 1024;
 constexpr std::size_t kCompactAfterEvents = 1024;
 constexpr std::size_t kCompactAfterBytes = 64 * 1024;
 
-std::size_t ArrayHeaderSize(std::size_t count) { return count < 16 ? 1 : count < 65536 ? 3 : 5; }
-std::size_t TextHeaderSize(std::size_t length) { return length < 32 ? 1 : length < 256 ? 2 : length < 65536 ? 3 : 5; }
+using msgpack_forms::ArrayHeaderSize;
+using msgpack_forms::PutArrayHeader;
+using msgpack_forms::PutText;
+using msgpack_forms::TextHeaderSize;
+using msgpack_forms::TextSize;
 
-// The writers below put their bytes at `at` and return the end: the caller has sized the space.
-char* PutBigEndian(char* at, std::uint64_t value, int bytes) {
-  for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8) *at++ = static_cast<char>((value >> shift) & 0xff);
-  return at;
-}
-
-char* PutArrayHeader(char* at, std::size_t count) {
-  if (count < 16) {
-    *at++ = static_cast<char>(0x90 | count);
-    return at;
-  }
-  if (count < 65536) {
-    *at++ = static_cast<char>(0xdc);
-    return PutBigEndian(at, count, 2);
-  }
-  *at++ = static_cast<char>(0xdd);
-  return PutBigEndian(at, count, 4);
-}
-
-char* PutText(char* at, std::string_view text) {
-  const std::size_t length = text.size();
-  if (length < 32) {
-    *at++ = static_cast<char>(0xa0 | length);
-  } else if (length < 256) {
-    *at++ = static_cast<char>(0xd9);
-    at = PutBigEndian(at, length, 1);
-  } else if (length < 65536) {
-    *at++ = static_cast<char>(0xda);
-    at = PutBigEndian(at, length, 2);
-  } else {
-    *at++ = static_cast<char>(0xdb);
-    at = PutBigEndian(at, length, 4);
-  }
-  if (length > 0) std::memcpy(at, text.data(), length);
-  return at + length;
-}
-
-std::size_t TextSize(std::string_view text) { return TextHeaderSize(text.size()) + text.size(); }
+std::uint8_t* BytesAt(std::string& out, std::size_t offset) { return reinterpret_cast<std::uint8_t*>(out.data() + offset); }
 
 std::size_t PackedSize(const EventItem& item) {
   std::size_t size = ArrayHeaderSize(2) + TextSize(item.eventName());
@@ -71,7 +37,7 @@ std::size_t PackedSize(const EventItem& item) {
 void PackInto(std::string& out, const EventItem& item) {
   const std::size_t start = out.size();
   out.resize(start + PackedSize(item));
-  char* at = PutArrayHeader(out.data() + start, 2);
+  std::uint8_t* at = PutArrayHeader(BytesAt(out, start), 2);
   at = PutText(at, item.eventName());
   if (item.parameters) {
     at = PutArrayHeader(at, item.parameters->size());
@@ -81,35 +47,40 @@ void PackInto(std::string& out, const EventItem& item) {
       at = PutText(at, p.value);
     }
   } else {
-    *at++ = static_cast<char>(0xc0);
+    msgpack_forms::PutNil(at);
   }
 }
 
 }  // namespace
 
 void PackedEvents::Add(const EventItem& item) {
-  const std::size_t before = bytes_.size();
+  if (count_ > 0) starts_.push_back(bytes_.size());
   PackInto(bytes_, item);
-  sizes_.push_back(bytes_.size() - before);
+  ++count_;
 }
 
 std::vector<std::uint8_t> PackedEvents::Body() const {
-  char header[5];
-  const char* headerEnd = PutArrayHeader(header, sizes_.size());
+  std::uint8_t header[msgpack_forms::kMaxHeaderSize];
+  const std::uint8_t* headerEnd = PutArrayHeader(header, count_);
   std::vector<std::uint8_t> body;
   body.reserve(static_cast<std::size_t>(headerEnd - header) + bytes_.size());
-  body.insert(body.end(), static_cast<const char*>(header), headerEnd);
-  body.insert(body.end(), bytes_.begin(), bytes_.end());
+  body.insert(body.end(), static_cast<const std::uint8_t*>(header), headerEnd);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(bytes_.data());
+  body.insert(body.end(), bytes, bytes + bytes_.size());
   return body;
+}
+
+std::string_view PackedEvents::Event(std::size_t i) const {
+  const std::size_t begin = i == 0 ? 0 : starts_[i - 1];
+  const std::size_t end = i + 1 < count_ ? starts_[i] : bytes_.size();
+  return std::string_view(bytes_).substr(begin, end - begin);
 }
 
 std::vector<EventItem> PackedEvents::Unpack() const {
   std::vector<EventItem> items;
-  items.reserve(sizes_.size());
-  std::size_t offset = 0;
-  for (const std::size_t size : sizes_) {
-    if (std::optional<EventItem> item = EventQueue::Unpack(std::string_view(bytes_).substr(offset, size))) items.push_back(std::move(*item));
-    offset += size;
+  items.reserve(count_);
+  for (std::size_t i = 0; i < count_; ++i) {
+    if (std::optional<EventItem> item = EventQueue::Unpack(Event(i))) items.push_back(std::move(*item));
   }
   return items;
 }
@@ -122,7 +93,7 @@ EventWriter::EventWriter(std::string_view eventName) {
   out_.resize(at + TextSize(eventName));
   nameSize_ = eventName.size();
   nameAt_ = at + TextHeaderSize(nameSize_);
-  PutText(out_.data() + at, eventName);
+  PutText(BytesAt(out_, at), eventName);
   // The parameter count is written when the event is taken; one byte holds up to 15.
   countAt_ = out_.size();
   out_ += static_cast<char>(0x90);
@@ -131,9 +102,7 @@ EventWriter::EventWriter(std::string_view eventName) {
 EventWriter& EventWriter::Add(std::string_view key, std::string_view value) {
   const std::size_t at = out_.size();
   out_.resize(at + 1 + TextSize(key) + TextSize(value));
-  char* end = out_.data() + at;
-  *end++ = static_cast<char>(0x92);
-  PutText(PutText(end, key), value);
+  PutText(PutText(PutArrayHeader(BytesAt(out_, at), 2), key), value);
   ++count_;
   return *this;
 }
@@ -149,9 +118,9 @@ EventWriter& EventWriter::Add(std::string_view key, double number) {
 }
 
 std::string_view EventWriter::Packed() {
-  char header[5];
+  std::uint8_t header[msgpack_forms::kMaxHeaderSize];
   const std::size_t size = static_cast<std::size_t>(PutArrayHeader(header, count_) - header);
-  out_.replace(countAt_, std::exchange(countSize_, size), header, size);
+  out_.replace(countAt_, std::exchange(countSize_, size), reinterpret_cast<const char*>(header), size);
   return out_;
 }
 
@@ -231,7 +200,7 @@ void EventQueue::EnqueueRange(const std::vector<EventItem>& items) {
 void EventQueue::EnqueuePacked(PackedEvents events) {
   std::lock_guard lock(mutex_);
   bytes_ += events.bytes_;
-  sizes_.insert(sizes_.end(), events.sizes_.begin(), events.sizes_.end());
+  for (std::size_t i = 0; i < events.size(); ++i) sizes_.push_back(events.Event(i).size());
 }
 
 PackedEvents EventQueue::TakeLocked(std::size_t n) {
@@ -239,8 +208,12 @@ PackedEvents EventQueue::TakeLocked(std::size_t n) {
   const auto first = sizes_.begin() + static_cast<std::ptrdiff_t>(head_);
   const auto last = first + static_cast<std::ptrdiff_t>(n);
   std::size_t bytes = 0;
-  for (auto it = first; it != last; ++it) bytes += *it;
-  out.sizes_.assign(first, last);
+  if (n > 1) out.starts_.reserve(n - 1);
+  for (auto it = first; it != last; ++it) {
+    if (it != first) out.starts_.push_back(bytes);
+    bytes += *it;
+  }
+  out.count_ = n;
   out.bytes_.assign(bytes_, byteHead_, bytes);
   head_ += n;
   byteHead_ += bytes;

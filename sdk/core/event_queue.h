@@ -22,8 +22,8 @@ namespace qev {
 // Events in their wire form, one after another: a taken batch, or events to put back.
 class PackedEvents {
  public:
-  std::size_t size() const { return sizes_.size(); }
-  bool empty() const { return sizes_.empty(); }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
   void Add(const EventItem& item);
   // The MessagePack array of the events: the body of one batch.
   std::vector<std::uint8_t> Body() const;
@@ -32,8 +32,13 @@ class PackedEvents {
 
  private:
   friend class EventQueue;
+  // The bytes of event i, 0 <= i < size().
+  std::string_view Event(std::size_t i) const;
+
   std::string bytes_;
-  std::vector<std::size_t> sizes_;
+  // Where each event but the first begins: a batch of one, the most frequent, allocates nothing here.
+  std::vector<std::size_t> starts_;
+  std::size_t count_ = 0;
 };
 
 // Writes one event's wire form straight from its values, byte for byte what EventQueue::Pack

@@ -18,20 +18,14 @@ class MessagePackSerializer {
   static void SetDefaultOptions(const MessagePackSerializerOptions& options);
 
   template <class T>
-  static void Serialize(msgpack::sbuffer& buffer, const T& value, const MessagePackSerializerOptions& options) {
-    MessagePackWriter writer(buffer);
-    options.Resolver().GetFormatterWithVerify<T>().Serialize(writer, &value, options);
-  }
-  template <class T>
   static std::vector<std::uint8_t> Serialize(const T& value) {
     return Serialize(value, DefaultOptions());
   }
   template <class T>
   static std::vector<std::uint8_t> Serialize(const T& value, const MessagePackSerializerOptions& options) {
-    msgpack::sbuffer buffer;
-    Serialize(buffer, value, options);
-    const auto* data = reinterpret_cast<const std::uint8_t*>(buffer.data());
-    return std::vector<std::uint8_t>(data, data + buffer.size());
+    MessagePackWriter writer;
+    options.Resolver().GetFormatterWithVerify<T>().Serialize(writer, &value, options);
+    return writer.TakeBytes();
   }
 
   // Throws MessagePackSerializationException on malformed input or a type no resolver serves.

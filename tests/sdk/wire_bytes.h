@@ -51,6 +51,21 @@ inline Bytes FixStr(std::string_view text) {
   return out;
 }
 
+// fixstr, or str 8 from 32 to 255 bytes.
+inline Bytes Str(std::string_view text) {
+  Bytes out = text.size() < 32 ? Bytes{static_cast<std::uint8_t>(0xa0 | text.size())}
+                               : Bytes{0xd9, static_cast<std::uint8_t>(text.size())};
+  out.insert(out.end(), text.begin(), text.end());
+  return out;
+}
+
+// A text of `length` bytes, no two neighbours alike, so a byte copied to the wrong place shows.
+inline std::string Varied(std::size_t length) {
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i) text.push_back(static_cast<char>('!' + (i * 7 + length) % 90));
+  return text;
+}
+
 inline Bytes ArrayHeader(std::size_t count) {
   if (count < 16) return {static_cast<std::uint8_t>(0x90 | count)};
   return {0xdc, static_cast<std::uint8_t>(count >> 8), static_cast<std::uint8_t>(count & 0xff)};

@@ -161,6 +161,19 @@ TEST_F(WireFormat, TextsTakeTheirShortestForm) {
   }
 }
 
+// Short texts are copied in pieces by their length: every length up to past the largest piece.
+TEST_F(WireFormat, TextsOfEveryShortLengthKeepTheirBytes) {
+  for (std::size_t length = 0; length <= 80; ++length) {
+    const Parameter parameter(test::Varied(length), test::Varied(length + 1));
+    Bytes expected = test::ArrayHeader(2);
+    test::Append(expected, test::Str(parameter.name));
+    test::Append(expected, test::Str(parameter.value));
+    const Bytes bytes = MessagePackSerializer::Serialize(parameter);
+    EXPECT_EQ(ToHex(bytes), ToHex(expected)) << length;
+    EXPECT_EQ(Decode<Parameter>(bytes), parameter) << length;
+  }
+}
+
 TEST_F(WireFormat, MailBoxItemHasSevenElements) {
   MailBoxItem mail;
   mail.id = "m";

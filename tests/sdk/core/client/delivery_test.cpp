@@ -15,6 +15,7 @@
 #include "backend/session_service.h"
 #include "sdk/messagepack/message_pack_serializer.h"
 #include "tests/sdk/core/client/client_fixture.h"
+#include "tests/sdk/wire_bytes.h"
 
 namespace qev::testing {
 namespace {
@@ -302,6 +303,26 @@ TEST(EventQueueWire, PackedBatchBodyIsWhatTheResolverWrites) {
   EXPECT_EQ(packed.Body(), info.bodyRaw);
   EXPECT_EQ(packed.Unpack(), events);
   EXPECT_FALSE(EventQueue::Unpack("\xc1"));
+}
+
+// Short texts are copied in pieces by their length: every length up to past the largest piece, in
+// the event packed at enqueue and in the typed logs' writer.
+TEST(EventQueueWire, TextsOfEveryShortLengthKeepTheirBytes) {
+  for (std::size_t length = 0; length <= 80; ++length) {
+    const std::string name = test::Varied(length);
+    const Parameter parameter(test::Varied(length + 1), test::Varied(length + 2));
+    test::Bytes expected = test::ArrayHeader(2);
+    test::Append(expected, test::Str(name));
+    test::Append(expected, test::ArrayHeader(1));
+    test::Append(expected, test::ArrayHeader(2));
+    test::Append(expected, test::Str(parameter.name));
+    test::Append(expected, test::Str(parameter.value));
+    const std::string packed = EventQueue::Pack(EventItem(name, std::vector<Parameter>{parameter}));
+    EXPECT_EQ(test::ToHex(test::Bytes(packed.begin(), packed.end())), test::ToHex(expected)) << length;
+    EventWriter writer(name);
+    writer.Add(parameter.name, parameter.value);
+    EXPECT_EQ(writer.Packed(), packed) << length;
+  }
 }
 
 // The typed logs write events straight to the wire form: the bytes must be those of the record.

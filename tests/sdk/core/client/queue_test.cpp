@@ -250,6 +250,23 @@ TEST(EventQueue, TakesExactlyNOrNothingAndPutsBackAtTheTail) {
   EXPECT_TRUE(queue.IsEmpty());
 }
 
+// A taken batch of one or of two goes back whole and reads back as it went in.
+TEST(EventQueue, SmallBatchesGoBackWhole) {
+  EventQueue queue;
+  for (int i = 0; i < 4; ++i) queue.Enqueue(Event("e", i));
+  auto one = queue.TryTakePacked(1);
+  auto two = queue.TryTakePacked(2);
+  ASSERT_TRUE(one && two);
+  EXPECT_EQ(one->Unpack(), std::vector<EventItem>{Event("e", 0)});
+  const std::string packed = EventQueue::Pack(Event("e", 0));
+  std::vector<std::uint8_t> body{0x91};
+  body.insert(body.end(), packed.begin(), packed.end());
+  EXPECT_EQ(one->Body(), body);
+  queue.EnqueuePacked(std::move(*one));
+  queue.EnqueuePacked(std::move(*two));
+  EXPECT_EQ(queue.TakeAll(), (std::vector<EventItem>{Event("e", 3), Event("e", 0), Event("e", 1), Event("e", 2)}));
+}
+
 // Long runs of logging, taking and putting back, past the points where the queue drops the front
 // of its buffer, against a plain list of what must be queued.
 TEST(EventQueue, KeepsOrderAndContentAcrossLongRuns) {
