@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
+#include <typeinfo>
 
+#include "engine/assets/svg_size.h"
 #include "engine/core/engine.h"
 
 namespace engine {
@@ -19,6 +22,7 @@ struct Cache {
   std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;
   std::map<std::string, std::shared_ptr<TextAsset>, std::less<>> texts;
   std::vector<std::function<void()>> pending;
+  bool pendingLoaded = false;  // images loaded undecoded since the last frame was drawn
   bool hooked = false;
 };
 
@@ -103,6 +107,42 @@ ImportSettings ReadImportSettings(const std::string& file) {
   return settings;
 }
 
+std::shared_ptr<Texture2D> DecodeImageFile(const std::string& file) {
+  auto bytes = AssetFiles::ReadBytes(file);
+  if (!bytes) return nullptr;
+  std::string error;
+  auto texture = Texture2D::Decode(AsBytes(*bytes), error);
+  if (!texture) Debug::LogError("[Resources] cannot decode the image \"" + file + "\": " + error);
+  return texture;
+}
+
+// The textures that the fields of active scene objects show, directly or through a sprite.
+std::set<const Texture*> TexturesOfActiveObjects() {
+  std::set<const Texture*> shown;
+  for (GameObject* go : World::objects()) {
+    if (!go || go->isAsset() || go->destroying() || !go->activeInHierarchy()) continue;
+    for (const auto& component : go->components()) {
+      if (component->isDestroying()) continue;
+      Json node = Json::object();
+      RefContext refs;
+      FieldVisitor visitor(FieldVisitor::Mode::Save, node, refs);
+      try {
+        component->VisitFields(visitor);
+      } catch (const std::exception&) {
+        continue;
+      }
+      for (const auto& [asset, type] : refs.keptAssets()) {
+        if (type == typeid(Sprite)) {
+          if (const auto& texture = static_cast<const Sprite*>(asset.get())->texture()) shown.insert(texture.get());
+        } else if (type == typeid(Texture) || type == typeid(Texture2D)) {
+          shown.insert(static_cast<const Texture*>(asset.get()));
+        }
+      }
+    }
+  }
+  return shown;
+}
+
 void EnsureHooks() {
   if (C().hooked) return;
   C().hooked = true;
@@ -111,9 +151,16 @@ void EnsureHooks() {
     C().pending.clear();
     for (auto& complete : due) complete();
   });
+  // What active objects show has its pixels when the frame is drawn, as a window would need them.
+  Engine::AddFrameHook(FramePhase::Render, [] {
+    if (!C().pendingLoaded) return;
+    C().pendingLoaded = false;
+    for (const Texture* texture : TexturesOfActiveObjects()) (void)texture->pixels();
+  });
   Engine::AddResetHook([] {
     Cache& c = C();
     c.pending.clear();
+    c.pendingLoaded = false;
     c.sprites.clear();
     c.textures.clear();
     c.clips.clear();
@@ -133,6 +180,22 @@ typename Map::mapped_type CachedLoad(Map& cache, Resources::Kind kind, std::stri
   return asset;
 }
 
+// Decoded images keep their pixels while an active object shows them or they were drawn since
+// the last look; the others let them go until they are needed again.
+void KeepPixelsOfWhatIsShown(const std::map<std::string, std::shared_ptr<Texture2D>, std::less<>>& textures) {
+  const std::set<const Texture*> shown = TexturesOfActiveObjects();
+  for (const auto& [path, texture] : textures) {
+    const bool drawn = texture->TakeAccessed();
+    if (!texture->canRelease()) continue;
+    if (shown.count(texture.get())) {
+      (void)texture->pixels();
+      texture->TakeAccessed();
+    } else if (!drawn) {
+      texture->ReleasePixels();
+    }
+  }
+}
+
 template <class Map>
 void DropUnused(Map& map) {
   for (auto it = map.begin(); it != map.end();) {
@@ -145,13 +208,24 @@ void DropUnused(Map& map) {
 
 std::shared_ptr<Texture2D> Resources::LoadTexture(std::string_view path, bool quiet) {
   return CachedLoad(C().textures, Kind::Image, path, quiet, [&](const std::string& file) -> std::shared_ptr<Texture2D> {
-    auto bytes = AssetFiles::ReadBytes(file);
-    if (!bytes) return nullptr;
-    std::string error;
-    auto texture = Texture2D::Decode(AsBytes(*bytes), error);
+    // Pixels leave memory while nothing shows them (KeepPixelsOfWhatIsShown); the file is decoded
+    // again when they are needed.
+    Texture::Remake remake = [file] {
+      auto again = DecodeImageFile(file);
+      return again ? std::move(again->mutablePixels()) : std::vector<std::uint8_t>{};
+    };
+    std::shared_ptr<Texture2D> texture;
+    // Vector art whose size its header tells is rasterised when first shown, not at load.
+    if (auto bytes = file.ends_with(".svg") ? AssetFiles::ReadText(file) : std::nullopt) {
+      if (auto size = SvgPixelSize(*bytes)) {
+        texture = Texture2D::Pending(size->first, size->second, std::move(remake));
+        C().pendingLoaded = true;
+      }
+    }
     if (!texture) {
-      Debug::LogError("[Resources] cannot decode the image \"" + file + "\": " + error);
-      return nullptr;
+      texture = DecodeImageFile(file);
+      if (!texture) return nullptr;
+      texture->SetRemake(std::move(remake));
     }
     texture->SetName(Stem(path));
     texture->SetPath(std::string(path));
@@ -245,6 +319,7 @@ void Resources::UnloadUnusedAssets() {
   DropUnused(c.textures);
   DropUnused(c.clips);
   DropUnused(c.texts);
+  KeepPixelsOfWhatIsShown(c.textures);
 }
 
 std::shared_ptr<Texture> AssetCodec<Texture>::Load(const std::string& path) { return Resources::LoadTexture(path); }
