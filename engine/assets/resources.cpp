@@ -23,6 +23,8 @@ struct Cache {
   std::map<std::string, std::shared_ptr<TextAsset>, std::less<>> texts;
   std::vector<std::function<void()>> pending;
   bool pendingLoaded = false;  // images loaded undecoded since the last frame was drawn
+  std::map<std::string, std::uint64_t, std::less<>> lastUsed;  // texture path: the last look that saw it used
+  std::uint64_t looks = 0;
   bool hooked = false;
 };
 
@@ -161,6 +163,7 @@ void EnsureHooks() {
     Cache& c = C();
     c.pending.clear();
     c.pendingLoaded = false;
+    c.lastUsed.clear();
     c.sprites.clear();
     c.textures.clear();
     c.clips.clear();
@@ -180,17 +183,40 @@ typename Map::mapped_type CachedLoad(Map& cache, Resources::Kind kind, std::stri
   return asset;
 }
 
+// Art that nothing shows keeps its pixels while they fit in this many bytes, the most recently
+// used first, so that a panel or level seen again soon is not rasterised again.
+constexpr size_t kUnshownPixelBudget = size_t{8} << 20;
+
 // Decoded images keep their pixels while an active object shows them or they were drawn since
-// the last look; the others let them go until they are needed again.
-void KeepPixelsOfWhatIsShown(const std::map<std::string, std::shared_ptr<Texture2D>, std::less<>>& textures) {
+// the last look, and within the budget; the others let them go until they are needed again.
+void KeepPixelsOfWhatIsShown(Cache& c) {
   const std::set<const Texture*> shown = TexturesOfActiveObjects();
-  for (const auto& [path, texture] : textures) {
+  ++c.looks;
+  std::map<std::string, std::uint64_t, std::less<>> lastUsed;
+  std::vector<std::pair<std::uint64_t, Texture2D*>> unshown;
+  for (const auto& [path, texture] : c.textures) {
     const bool drawn = texture->TakeAccessed();
     if (!texture->canRelease()) continue;
+    auto before = c.lastUsed.find(path);
+    std::uint64_t& last = lastUsed[path] = before == c.lastUsed.end() ? 0 : before->second;
     if (shown.count(texture.get())) {
       (void)texture->pixels();
       texture->TakeAccessed();
-    } else if (!drawn) {
+      last = c.looks;
+    } else if (drawn) {
+      last = c.looks;
+    } else if (texture->pixelsResident()) {
+      unshown.emplace_back(last, texture.get());
+    }
+  }
+  c.lastUsed = std::move(lastUsed);
+  std::stable_sort(unshown.begin(), unshown.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  size_t kept = 0;
+  for (const auto& [last, texture] : unshown) {
+    const size_t bytes = static_cast<size_t>(texture->width()) * static_cast<size_t>(texture->height()) * 4;
+    if (kept + bytes <= kUnshownPixelBudget) {
+      kept += bytes;
+    } else {
       texture->ReleasePixels();
     }
   }
@@ -319,7 +345,7 @@ void Resources::UnloadUnusedAssets() {
   DropUnused(c.textures);
   DropUnused(c.clips);
   DropUnused(c.texts);
-  KeepPixelsOfWhatIsShown(c.textures);
+  KeepPixelsOfWhatIsShown(c);
 }
 
 std::shared_ptr<Texture> AssetCodec<Texture>::Load(const std::string& path) { return Resources::LoadTexture(path); }

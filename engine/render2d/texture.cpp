@@ -32,6 +32,7 @@ void Texture::Assign(int width, int height, std::vector<std::uint8_t> pixels) {
   width_ = width;
   height_ = height;
   pixels_ = std::move(pixels);
+  remake_ = nullptr;
   released_ = false;
   accessed_ = true;
   ++revision_;
@@ -45,7 +46,7 @@ Color Texture::GetPixel(int x, int y) const {
 
 void Texture::SetPixel(int x, int y, Color color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  std::uint8_t* p = &Resident()[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+  std::uint8_t* p = &mutablePixels()[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
   p[0] = ToByte(color.r);
   p[1] = ToByte(color.g);
   p[2] = ToByte(color.b);
@@ -123,6 +124,12 @@ bool Texture::TakeAccessed() {
   const bool was = accessed_;
   accessed_ = false;
   return was;
+}
+
+std::vector<std::uint8_t>& Texture::mutablePixels() {
+  std::vector<std::uint8_t>& pixels = Resident();
+  remake_ = nullptr;  // no longer what the file holds
+  return pixels;
 }
 
 std::vector<std::uint8_t>& Texture::Resident() const {

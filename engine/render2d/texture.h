@@ -25,7 +25,8 @@ class Texture {
   int height() const { return height_; }
   // width * height * 4 bytes: r, g, b, a per pixel, the bottom row first.
   const std::vector<std::uint8_t>& pixels() const { return Resident(); }
-  std::vector<std::uint8_t>& mutablePixels() { return Resident(); }
+  // Pixels written in place stay in memory from then on.
+  std::vector<std::uint8_t>& mutablePixels();
   // Bumped by MarkChanged after pixels were written in place (video frames), so drawing uploads them again.
   std::uint64_t revision() const { return revision_; }
   void MarkChanged() { ++revision_; }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/assets/resources.h"
 #include "engine/assets/svg_size.h"
@@ -108,47 +109,67 @@ TEST_F(ImagePixelsTest, VectorArtIsRasterisedWhenAnActiveObjectFirstShowsIt) {
   ExpectBadgePixels(*badge->texture());
 }
 
-TEST_F(ImagePixelsTest, PixelsNothingShowsLeaveMemoryAndComeBackTheSame) {
-  testing::WriteImage(*assets / "Art/hero.png", 8, 4, [](int x, int) { return x < 4 ? Color::green() : Color::white(); });
-  auto badge = Resources::Load<Sprite>("Art/badge");
-  auto hero = Resources::Load<Texture2D>("Art/hero");
-  ASSERT_TRUE(badge && hero);
-  ASSERT_TRUE(hero->pixelsResident()) << "bitmaps decode at load";
-  ExpectBadgePixels(*badge->texture());
+// Art not shown keeps its pixels within 8 MB, the most recently used first; the rest lets them go,
+// and they come back the same when needed.
+TEST_F(ImagePixelsTest, PixelsNothingShowsLeaveMemoryBeyondTheBudgetAndComeBackTheSame) {
+  // 4 MB each once rasterised.
+  const std::string big = R"(<svg xmlns="http://www.w3.org/2000/svg" width="1024" height="1024">
+    <rect x="0" y="0" width="512" height="1024" fill="#FF0000"/><rect x="512" y="0" width="512" height="1024" fill="#0000FF"/></svg>)";
+  std::vector<std::shared_ptr<Sprite>> art;
+  std::vector<GameObject*> shown;
+  for (const char* name : {"a", "b", "c"}) {
+    testing::WriteText(*assets / ("Art/" + std::string(name) + ".svg"), big);
+    art.push_back(Resources::Load<Sprite>(std::string("Art/") + name));
+    ASSERT_NE(art.back(), nullptr);
+    shown.push_back(Showing(art.back(), false));
+  }
+  auto resident = [&](size_t i) { return art[i]->texture()->pixelsResident(); };
+  // Each shown for one look, in turn.
+  for (size_t i = 0; i < art.size(); ++i) {
+    shown[i]->SetActive(true);
+    Resources::UnloadUnusedAssets();
+    EXPECT_TRUE(resident(i));
+    shown[i]->SetActive(false);
+  }
+  Resources::UnloadUnusedAssets();
+  EXPECT_FALSE(resident(0)) << "the least recently shown goes";
+  EXPECT_TRUE(resident(1) && resident(2)) << "8 MB stay";
 
-  GameObject* shown = Showing(badge, true);
-  Resources::UnloadUnusedAssets();
-  EXPECT_TRUE(badge->texture()->pixelsResident()) << "an active object shows it";
-  EXPECT_TRUE(hero->pixelsResident()) << "decoded since the last look";
+  const Texture& released = *art[0]->texture();
+  const auto revision = released.revision();
+  EXPECT_EQ(released.width(), 1024) << "the size stays";
+  EXPECT_EQ(released.GetPixel(10, 500), Color::red());
+  EXPECT_EQ(released.GetPixel(1000, 500), Color::blue());
+  EXPECT_EQ(released.revision(), revision) << "the same picture: nothing to upload again";
 
-  shown->SetActive(false);
+  // Read since the last look, as drawing reads: it stays outside the budget, and counts as used then.
   Resources::UnloadUnusedAssets();
-  EXPECT_FALSE(badge->texture()->pixelsResident());
-  EXPECT_FALSE(hero->pixelsResident());
-  EXPECT_EQ(hero->width(), 8) << "the size stays";
-  const auto revision = hero->revision();
+  EXPECT_TRUE(resident(0) && resident(1) && resident(2));
+  Resources::UnloadUnusedAssets();
+  EXPECT_TRUE(resident(0) && resident(2));
+  EXPECT_FALSE(resident(1));
 
-  ExpectBadgePixels(*badge->texture());
-  EXPECT_EQ(hero->GetPixel(1, 1), Color::green());
-  EXPECT_EQ(hero->GetPixel(6, 2), Color::white());
-  EXPECT_EQ(hero->revision(), revision) << "the same picture: nothing to upload again";
-
-  // Shown again by an object that becomes active: back before the pass that follows.
+  // An object that shows it again brings it back at the next look.
+  shown[1]->SetActive(true);
   Resources::UnloadUnusedAssets();
-  Resources::UnloadUnusedAssets();
-  ASSERT_FALSE(badge->texture()->pixelsResident());
-  shown->SetActive(true);
-  Resources::UnloadUnusedAssets();
-  EXPECT_TRUE(badge->texture()->pixelsResident());
+  EXPECT_TRUE(resident(1));
 }
 
-// Pixels made in code have no file to come back from: they stay.
-TEST_F(ImagePixelsTest, TexturesMadeInCodeKeepTheirPixels) {
+// Pixels made or written in code are not what a file holds: they stay.
+TEST_F(ImagePixelsTest, PixelsMadeOrWrittenInCodeStay) {
   auto made = std::make_shared<Texture2D>(4, 4);
   made->SetPixel(1, 1, Color::red());
   made->ReleasePixels();
   EXPECT_TRUE(made->pixelsResident());
   EXPECT_EQ(made->GetPixel(1, 1), Color::red());
+
+  auto badge = Resources::Load<Texture2D>("Art/badge");
+  ASSERT_NE(badge, nullptr);
+  badge->SetPixel(2, 5, Color::green());
+  Resources::UnloadUnusedAssets();
+  badge->ReleasePixels();
+  EXPECT_TRUE(badge->pixelsResident());
+  EXPECT_EQ(badge->GetPixel(2, 5), Color::green());
 }
 
 TEST_F(ImagePixelsTest, ArtThatCannotBeRasterisedShowsTransparentWithALogLine) {
