@@ -127,12 +127,7 @@ std::set<const Texture*> TexturesOfActiveObjects() {
       if (component->isDestroying()) continue;
       Json node = Json::object();
       RefContext refs;
-      FieldVisitor visitor(FieldVisitor::Mode::Save, node, refs);
-      try {
-        component->VisitFields(visitor);
-      } catch (const std::exception&) {
-        continue;
-      }
+      if (std::string why; !Prefabs::SaveFields(*component, node, refs, why)) continue;
       for (const auto& [asset, type] : refs.keptAssets()) {
         if (type == typeid(Sprite)) {
           if (const auto& texture = static_cast<const Sprite*>(asset.get())->texture()) shown.insert(texture.get());

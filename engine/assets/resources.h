@@ -66,8 +66,8 @@ class Resources {
 
   // Destroys the loaded prefabs that nothing uses (no field of a live scene object, nor of a prefab
   // in use, refers to them or into them), then drops cached sprites, textures, clips and text
-  // assets that nothing else holds, and the pixels of images not shown (above). A handle kept outside any field to a released prefab reads
-  // null; loading the path again brings a new copy.
+  // assets that nothing else holds, and the pixels of images not shown (above). A handle kept
+  // outside any field to a released prefab reads null; loading the path again brings a new copy.
   static void UnloadUnusedAssets();
 
   // The typed loaders behind Load.
