@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <typeindex>
 #include <typeinfo>
 
 #include "engine/assets/svg_size.h"
