@@ -4,7 +4,11 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
+#include <typeindex>
+#include <typeinfo>
 
+#include "engine/assets/svg_size.h"
 #include "engine/core/engine.h"
 
 namespace engine {
@@ -19,6 +23,9 @@ struct Cache {
   std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;
   std::map<std::string, std::shared_ptr<TextAsset>, std::less<>> texts;
   std::vector<std::function<void()>> pending;
+  bool pendingLoaded = false;  // images loaded undecoded since the last frame was drawn
+  std::map<std::string, std::uint64_t, std::less<>> lastUsed;  // texture path: the last look that saw it used
+  std::uint64_t looks = 0;
   bool hooked = false;
 };
 
@@ -103,6 +110,37 @@ ImportSettings ReadImportSettings(const std::string& file) {
   return settings;
 }
 
+std::shared_ptr<Texture2D> DecodeImageFile(const std::string& file) {
+  auto bytes = AssetFiles::ReadBytes(file);
+  if (!bytes) return nullptr;
+  std::string error;
+  auto texture = Texture2D::Decode(AsBytes(*bytes), error);
+  if (!texture) Debug::LogError("[Resources] cannot decode the image \"" + file + "\": " + error);
+  return texture;
+}
+
+// The textures that the fields of active scene objects show, directly or through a sprite.
+std::set<const Texture*> TexturesOfActiveObjects() {
+  std::set<const Texture*> shown;
+  for (GameObject* go : World::objects()) {
+    if (!go || go->isAsset() || go->destroying() || !go->activeInHierarchy()) continue;
+    for (const auto& component : go->components()) {
+      if (component->isDestroying()) continue;
+      Json node = Json::object();
+      RefContext refs;
+      if (std::string why; !Prefabs::SaveFields(*component, node, refs, why)) continue;
+      for (const auto& [asset, type] : refs.keptAssets()) {
+        if (type == typeid(Sprite)) {
+          if (const auto& texture = static_cast<const Sprite*>(asset.get())->texture()) shown.insert(texture.get());
+        } else if (type == typeid(Texture) || type == typeid(Texture2D)) {
+          shown.insert(static_cast<const Texture*>(asset.get()));
+        }
+      }
+    }
+  }
+  return shown;
+}
+
 void EnsureHooks() {
   if (C().hooked) return;
   C().hooked = true;
@@ -111,9 +149,17 @@ void EnsureHooks() {
     C().pending.clear();
     for (auto& complete : due) complete();
   });
+  // What active objects show has its pixels when the frame is drawn, as a window would need them.
+  Engine::AddFrameHook(FramePhase::Render, [] {
+    if (!C().pendingLoaded) return;
+    C().pendingLoaded = false;
+    for (const Texture* texture : TexturesOfActiveObjects()) (void)texture->pixels();
+  });
   Engine::AddResetHook([] {
     Cache& c = C();
     c.pending.clear();
+    c.pendingLoaded = false;
+    c.lastUsed.clear();
     c.sprites.clear();
     c.textures.clear();
     c.clips.clear();
@@ -133,6 +179,45 @@ typename Map::mapped_type CachedLoad(Map& cache, Resources::Kind kind, std::stri
   return asset;
 }
 
+// Art that nothing shows keeps its pixels while they fit in this many bytes, the most recently
+// used first, so that a panel or level seen again soon is not rasterised again.
+constexpr size_t kUnshownPixelBudget = size_t{8} << 20;
+
+// Decoded images keep their pixels while an active object shows them or they were drawn since
+// the last look, and within the budget; the others let them go until they are needed again.
+void KeepPixelsOfWhatIsShown(Cache& c) {
+  const std::set<const Texture*> shown = TexturesOfActiveObjects();
+  ++c.looks;
+  std::map<std::string, std::uint64_t, std::less<>> lastUsed;
+  std::vector<std::pair<std::uint64_t, Texture2D*>> unshown;
+  for (const auto& [path, texture] : c.textures) {
+    const bool drawn = texture->TakeAccessed();
+    if (!texture->canRelease()) continue;
+    auto before = c.lastUsed.find(path);
+    std::uint64_t& last = lastUsed[path] = before == c.lastUsed.end() ? 0 : before->second;
+    if (shown.count(texture.get())) {
+      (void)texture->pixels();
+      texture->TakeAccessed();
+      last = c.looks;
+    } else if (drawn) {
+      last = c.looks;
+    } else if (texture->pixelsResident()) {
+      unshown.emplace_back(last, texture.get());
+    }
+  }
+  c.lastUsed = std::move(lastUsed);
+  std::stable_sort(unshown.begin(), unshown.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  size_t kept = 0;
+  for (const auto& [last, texture] : unshown) {
+    const size_t bytes = static_cast<size_t>(texture->width()) * static_cast<size_t>(texture->height()) * 4;
+    if (kept + bytes <= kUnshownPixelBudget) {
+      kept += bytes;
+    } else {
+      texture->ReleasePixels();
+    }
+  }
+}
+
 template <class Map>
 void DropUnused(Map& map) {
   for (auto it = map.begin(); it != map.end();) {
@@ -145,13 +230,24 @@ void DropUnused(Map& map) {
 
 std::shared_ptr<Texture2D> Resources::LoadTexture(std::string_view path, bool quiet) {
   return CachedLoad(C().textures, Kind::Image, path, quiet, [&](const std::string& file) -> std::shared_ptr<Texture2D> {
-    auto bytes = AssetFiles::ReadBytes(file);
-    if (!bytes) return nullptr;
-    std::string error;
-    auto texture = Texture2D::Decode(AsBytes(*bytes), error);
+    // Pixels leave memory while nothing shows them (KeepPixelsOfWhatIsShown); the file is decoded
+    // again when they are needed.
+    Texture::Remake remake = [file] {
+      auto again = DecodeImageFile(file);
+      return again ? std::move(again->mutablePixels()) : std::vector<std::uint8_t>{};
+    };
+    std::shared_ptr<Texture2D> texture;
+    // Vector art whose size its header tells is rasterised when first shown, not at load.
+    if (auto bytes = file.ends_with(".svg") ? AssetFiles::ReadText(file) : std::nullopt) {
+      if (auto size = SvgPixelSize(*bytes)) {
+        texture = Texture2D::Pending(size->first, size->second, std::move(remake));
+        C().pendingLoaded = true;
+      }
+    }
     if (!texture) {
-      Debug::LogError("[Resources] cannot decode the image \"" + file + "\": " + error);
-      return nullptr;
+      texture = DecodeImageFile(file);
+      if (!texture) return nullptr;
+      texture->SetRemake(std::move(remake));
     }
     texture->SetName(Stem(path));
     texture->SetPath(std::string(path));
@@ -245,6 +341,7 @@ void Resources::UnloadUnusedAssets() {
   DropUnused(c.textures);
   DropUnused(c.clips);
   DropUnused(c.texts);
+  KeepPixelsOfWhatIsShown(c);
 }
 
 std::shared_ptr<Texture> AssetCodec<Texture>::Load(const std::string& path) { return Resources::LoadTexture(path); }

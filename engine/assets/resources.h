@@ -8,6 +8,10 @@
 // A sprite's import settings come from "<file>.meta.json" beside the image when present:
 //   {"pixelsPerUnit": 100, "pivot": [0.5, 0.5]}   (pivot relative to the image, (0.5, 0.5) the centre)
 // Loaded assets are cached by path. A missing resource is null, with a log line.
+// Images keep their pixels while something shows them: SVG art that tells its pixel size is
+// rasterised when an active object first shows it, and UnloadUnusedAssets lets go of the pixels of
+// images that no active object shows and nothing drew since (within a small budget of the most
+// recently used); they are decoded again from their file when next read.
 
 #include <functional>
 #include <memory>
@@ -62,8 +66,8 @@ class Resources {
 
   // Destroys the loaded prefabs that nothing uses (no field of a live scene object, nor of a prefab
   // in use, refers to them or into them), then drops cached sprites, textures, clips and text
-  // assets that nothing else holds. A handle kept outside any field to a released prefab reads
-  // null; loading the path again brings a new copy.
+  // assets that nothing else holds, and the pixels of images not shown (above). A handle kept
+  // outside any field to a released prefab reads null; loading the path again brings a new copy.
   static void UnloadUnusedAssets();
 
   // The typed loaders behind Load.

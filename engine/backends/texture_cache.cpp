@@ -24,6 +24,7 @@ SDL_Texture* TextureCache::Get(const std::shared_ptr<Texture>& texture) {
     entry = Entry{};
     entry.owner = texture;
   }
+  entry.drawn = true;
   const auto& pixels = texture->pixels();
   const bool changed = entry.data != pixels.data() || entry.bytes != pixels.size() || entry.width != texture->width() ||
                        entry.height != texture->height() ||
@@ -77,10 +78,13 @@ bool TextureCache::Upload(Entry& entry, const Texture& texture) {
 
 void TextureCache::Sweep() {
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->second.owner.expired()) {
-      if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
+    Entry& entry = it->second;
+    const auto owner = entry.owner.lock();
+    if (!owner || (!entry.drawn && !owner->pixelsResident())) {
+      if (entry.sdl) SDL_DestroyTexture(entry.sdl);
       it = entries_.erase(it);
     } else {
+      entry.drawn = false;
       ++it;
     }
   }

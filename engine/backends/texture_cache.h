@@ -23,7 +23,8 @@ class TextureCache {
 
   // nullptr (logged once per texture) when the texture is empty or cannot be uploaded.
   SDL_Texture* Get(const std::shared_ptr<Texture>& texture);
-  // Drops the entries of textures nothing holds any more.
+  // Drops the entries of textures nothing holds any more, and of those not drawn since the last
+  // sweep whose pixels left memory (Texture::ReleasePixels): the copy goes with them.
   void Sweep();
   size_t size() const { return entries_.size(); }
 
@@ -36,6 +37,7 @@ class TextureCache {
     int width = 0, height = 0;
     SDL_Texture* sdl = nullptr;
     bool failed = false;
+    bool drawn = false;  // since the last sweep
   };
   bool Upload(Entry& entry, const Texture& texture);
 

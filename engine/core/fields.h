@@ -51,6 +51,7 @@ class RefContext {
   size_t KeepAsset(std::shared_ptr<const void> asset, std::type_index type);
   std::shared_ptr<const void> KeptAsset(size_t index, std::type_index type) const;
   void AdoptAssets(const RefContext& from) { assets_ = from.assets_; }
+  const std::vector<std::pair<std::shared_ptr<const void>, std::type_index>>& keptAssets() const { return assets_; }
 
  private:
   std::vector<std::pair<std::shared_ptr<const void>, std::type_index>> assets_;

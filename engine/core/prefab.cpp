@@ -291,12 +291,9 @@ size_t Prefabs::UnloadUnused() {
       if (component->isDestroying()) continue;
       Json node = Json::object();
       RefContext refs;
-      FieldVisitor visitor(FieldVisitor::Mode::Save, node, refs);
-      try {
-        component->VisitFields(visitor);
-      } catch (const std::exception& e) {
+      if (std::string why; !SaveFields(*component, node, refs, why)) {
         // What this component refers to cannot be told: keep every prefab.
-        Debug::LogWarning("[Assets] prefabs kept: the fields of " + toScan[i]->name() + " cannot be read: " + e.what());
+        Debug::LogWarning("[Assets] prefabs kept: the fields of " + toScan[i]->name() + " cannot be read: " + why);
         return 0;
       }
       paths.clear();
@@ -321,6 +318,17 @@ size_t Prefabs::UnloadUnused() {
     ++released;
   }
   return released;
+}
+
+bool Prefabs::SaveFields(Component& component, Json& node, RefContext& refs, std::string& why) {
+  FieldVisitor visitor(FieldVisitor::Mode::Save, node, refs);
+  try {
+    component.VisitFields(visitor);
+    return true;
+  } catch (const std::exception& e) {
+    why = e.what();
+    return false;
+  }
 }
 
 GameObject* Prefabs::Build(const Json& object, Transform* parent, std::string_view fileName, bool asset) {

@@ -20,6 +20,8 @@
 
 namespace engine {
 
+class Component;
+
 // The assets folder: the one the executable sets at start, else "assets" in the working folder.
 class AssetFiles {
  public:
@@ -52,6 +54,9 @@ class Prefabs {
   static Json Save(GameObject* root, RefContext& refs);
   // The path a cached prefab was loaded from, or "".
   static std::string PathOf(const GameObject* asset);
+  // A component's fields saved as a clone would take them: into `node`, the assets they hold into
+  // `refs`. False, with `why`, when they cannot be read.
+  static bool SaveFields(Component& component, Json& node, RefContext& refs, std::string& why);
 };
 
 }  // namespace engine

@@ -3,12 +3,15 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
 
 #include "engine/render2d/image_header.h"
+
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -55,18 +58,21 @@ void Texture::Assign(int width, int height, std::vector<std::uint8_t> pixels) {
   width_ = width;
   height_ = height;
   pixels_ = std::move(pixels);
+  remake_ = nullptr;
+  released_ = false;
+  accessed_ = true;
   ++revision_;
 }
 
 Color Texture::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
-  const std::uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+  const std::uint8_t* p = &Resident()[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture::SetPixel(int x, int y, Color color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  std::uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+  std::uint8_t* p = &mutablePixels()[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
   p[0] = ToByte(color.r);
   p[1] = ToByte(color.g);
   p[2] = ToByte(color.b);
@@ -125,6 +131,55 @@ std::shared_ptr<Texture2D> Texture2D::Decode(std::span<const std::uint8_t> bytes
     error = "no memory for a " + std::to_string(w) + "x" + std::to_string(h) + " image";
     return nullptr;
   }
+}
+
+// ---- pixels that leave memory and come back ----
+
+void Texture::AssignPending(int width, int height, Remake remake) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  std::vector<std::uint8_t>().swap(pixels_);
+  remake_ = std::move(remake);
+  released_ = true;
+  ++revision_;
+}
+
+void Texture::ReleasePixels() {
+  if (!remake_ || released_) return;
+  std::vector<std::uint8_t>().swap(pixels_);  // frees the storage, as clear() would not
+  released_ = true;
+}
+
+bool Texture::TakeAccessed() {
+  const bool was = accessed_;
+  accessed_ = false;
+  return was;
+}
+
+std::vector<std::uint8_t>& Texture::mutablePixels() {
+  std::vector<std::uint8_t>& pixels = Resident();
+  remake_ = nullptr;  // no longer what the file holds
+  return pixels;
+}
+
+std::vector<std::uint8_t>& Texture::Resident() const {
+  accessed_ = true;
+  if (released_) {
+    released_ = false;
+    pixels_ = remake_();
+    const size_t expected = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4;
+    if (pixels_.size() != expected) {
+      Debug::LogError("[Texture] the pixels of \"" + name_ + "\" could not be made again; it shows transparent");
+      pixels_.assign(expected, 0);
+    }
+  }
+  return pixels_;
+}
+
+std::shared_ptr<Texture2D> Texture2D::Pending(int width, int height, Remake remake) {
+  auto texture = std::make_shared<Texture2D>();
+  texture->AssignPending(width, height, std::move(remake));
+  return texture;
 }
 
 }  // namespace engine

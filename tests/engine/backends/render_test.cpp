@@ -330,6 +330,33 @@ TEST_F(RenderTest, TexturesOfGoneSpritesAreReleased) {
   EXPECT_EQ(target->scene().textures().size(), 0u);
 }
 
+// Art whose pixels left memory while nothing drew it loses its drawing copy too; art still drawn
+// keeps it and shows the same.
+TEST_F(RenderTest, CopiesOfArtNoLongerDrawnGoWithItsPixels) {
+  auto* shown = GameObject::Create("Shown")->AddComponent<SpriteRenderer>();
+  shown->SetSprite(Resources::Load<Sprite>("Art/Split"));
+  auto* hidden = GameObject::Create("Hidden")->AddComponent<SpriteRenderer>();
+  hidden->SetSprite(Resources::Load<Sprite>("Art/White"));
+  hidden->transform()->SetPosition({2, 0, 0});
+  Frame();
+  target->scene().textures().Sweep();
+  ASSERT_EQ(target->scene().textures().size(), 2u);
+  const Color top = AtWorld({0, 0.25f, 0});
+
+  hidden->gameObject()->SetActive(false);
+  hidden->sprite()->texture()->ReleasePixels();
+  shown->sprite()->texture()->ReleasePixels();
+  Frame();
+  target->scene().textures().Sweep();
+  EXPECT_EQ(target->scene().textures().size(), 1u) << "the hidden art's copy goes";
+  EXPECT_EQ(AtWorld({0, 0.25f, 0}), top);
+
+  hidden->gameObject()->SetActive(true);
+  Frame();
+  EXPECT_EQ(target->scene().textures().size(), 2u);
+  EXPECT_EQ(AtWorld({2, 0, 0}), Color::white()) << "drawn again from its file";
+}
+
 TEST_F(RenderTest, AnimatedFiguresShowTheirCurrentFrame) {
   WriteText(*assets / "Anim/Figure.json",
             R"({"animations": [{"name": "idle", "frames": [{"sprite": "Art/White", "duration": 0.5}, {"sprite": "Art/Split", "duration": 0.5}]}]})");
