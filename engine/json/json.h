@@ -231,7 +231,12 @@ void Read(const Json& in, T& out, const Path& path) {
       for (const auto& [key, element] : in.items()) {
         typename T::mapped_type item{};
         Read<tool>(element, item, Path{&path, key});
-        map[key] = std::move(item);
+        // The document's names are unique: an insertion-ordered map takes them at its end unsearched.
+        if constexpr (requires { typename T::Container; }) {
+          static_cast<typename T::Container&>(map).emplace_back(key, std::move(item));
+        } else {
+          map.emplace(key, std::move(item));
+        }
       }
       out = std::move(map);
     } else {
@@ -249,14 +254,15 @@ inline std::string Dump(const Json& value, bool pretty) {
   return value.dump(pretty ? 4 : -1, ' ', false, Json::error_handler_t::replace);
 }
 
+// The document of the text, in time linear in its size (member order kept). Throws on malformed text
+// and on documents nested deeper than kMaximumDepth, which are refused before anything recursive
+// (copy, dump) walks them.
+Json ParseDocument(std::string_view text);
+
 template <Tool tool, class T>
 bool ParseInto(std::string_view text, T& out, std::string* error) {
   try {
-    // Deeper documents are refused before anything recursive (copy, dump) walks them.
-    Json document = Json::parse(text.begin(), text.end(), [](int depth, Json::parse_event_t, Json&) {
-      if (depth > kMaximumDepth) throw Error("JSON text nests deeper than " + std::to_string(kMaximumDepth));
-      return true;
-    });
+    Json document = ParseDocument(text);
     if constexpr (tool == Tool::PlainRecord) {
       if (!document.is_object()) throw Error("JSON text is not an object");
     }
