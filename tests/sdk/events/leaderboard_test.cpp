@@ -1,4 +1,6 @@
+#include <functional>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -109,24 +111,35 @@ TEST_F(LeaderboardTest, BoardAnswersThatAreNoBoardFailWithTheReason) {
       {"empty body", "", std::nullopt},
       {"not JSON", "<html>", std::nullopt},
       {"short row", R"({"leaderboard":["VN|Vietnam|u1|A|30"]})", std::nullopt},
+      {"null", "null", std::nullopt},
+      {"an array", R"(["VN|Vietnam|u1|A||30"])", std::nullopt},
+      {"a number", "0", std::nullopt},
   };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.what);
-    standIn.server().ClearScripts();
-    standIn.server().AddScript("/api/leaderboard/global", Script{.status = 200, .body = test.body});
-    std::optional<LeaderboardInfo> board;
-    Outcome outcome;
-    QEVLeaderboard::GetLeaderBoardGlobal([&](const LeaderboardInfo& info) { board = info, ++outcome.successes; },
-                                         Fail(outcome));
-    ASSERT_TRUE(Finish(outcome));
-    if (test.rows) {
-      ASSERT_TRUE(board);
-      EXPECT_EQ(board->leaderboard.size(), *test.rows);
-      EXPECT_TRUE(outcome.errors.empty());
-    } else {
-      EXPECT_FALSE(board);
-      ASSERT_EQ(outcome.errors.size(), 1u);
-      EXPECT_EQ(outcome.errors[0].first, 500);
+  using Board = std::function<void(std::function<void(const LeaderboardInfo&)>, QEVClient::ErrorCallback)>;
+  const std::pair<const char*, Board> boards[] = {
+      {"/api/leaderboard/global", [](auto done, auto fail) { QEVLeaderboard::GetLeaderBoardGlobal(done, fail); }},
+      {"/api/leaderboard/country", [](auto done, auto fail) { QEVLeaderboard::GetLeaderBoardInCountry(done, fail); }},
+      {"/api/leaderboardseason/leaderboard",
+       [](auto done, auto fail) { QEVLeaderboadSeason::GetLeaderBoard("s1", done, fail); }},
+  };
+  for (const auto& [path, get] : boards) {
+    for (const Case& test : cases) {
+      SCOPED_TRACE(std::string(path) + ": " + test.what);
+      standIn.server().ClearScripts();
+      standIn.server().AddScript(path, Script{.status = 200, .body = test.body});
+      std::optional<LeaderboardInfo> board;
+      Outcome outcome;
+      get([&](const LeaderboardInfo& info) { board = info, ++outcome.successes; }, Fail(outcome));
+      ASSERT_TRUE(Finish(outcome));
+      if (test.rows) {
+        ASSERT_TRUE(board);
+        EXPECT_EQ(board->leaderboard.size(), *test.rows);
+        EXPECT_TRUE(outcome.errors.empty());
+      } else {
+        EXPECT_FALSE(board);
+        ASSERT_EQ(outcome.errors.size(), 1u);
+        EXPECT_EQ(outcome.errors[0].first, 500);
+      }
     }
   }
 }
