@@ -20,7 +20,7 @@ std::string BoardAnswer(int rows, Form form) {
   if (form == Form::General) board["score"] = 1234.0;
   nlohmann::json list = nlohmann::json::array();
   for (int i = 0; i < rows; ++i) {
-    // Escaped: every tenth player's name holds quotes and a character written as a \\u escape.
+    // Escaped: every tenth player's name holds quotes and a character written as a \u escape.
     const std::string name = form == Form::Escaped && i % 10 == 0 ? "Player \"" + std::to_string(i) + "\" é" : "Player " + std::to_string(i);
     std::string row = "VN|Vietnam|user-" + std::to_string(100000 + i) + "|" + name +
                       "|https://cdn.example.org/avatars/" + std::to_string(i) + ".png|" + std::to_string(1000000 - i);
