@@ -3,10 +3,8 @@
 // issued and received during the run.
 
 #include <cstdint>
-#include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 
 #include "backend/kept_records.h"
 #include "backend/standin_server.h"
+#include "backend/token_table.h"
 #include "backend/wire.h"
 
 namespace backend {
@@ -59,6 +58,8 @@ class CoreService {
 
   // Every token issued so far stops being accepted (until the next login).
   void RevokeTokens();
+  // How many of the latest tokens are accepted (older ones are forgotten).
+  void SetKeptTokens(std::size_t count);
   bool IsValidToken(const std::string& token) const;
   // The user whose valid token the call's "Authorization: Bearer" header carries; nothing otherwise.
   std::optional<std::string> UserOf(const Call& call) const;
@@ -91,8 +92,7 @@ class CoreService {
   std::optional<nlohmann::ordered_json> config_;
   LoginSettings loginSettings_;
   KeptRecords<std::string> issued_;
-  std::set<std::string> valid_;
-  std::map<std::string, std::string> userOfToken_;
+  TokenTable valid_;
   KeptRecords<ConfigQuery> configQueries_;
   KeptRecords<wire::LoginRequest> logins_;
   KeptRecords<ReceivedBatch> batches_{KeptRecords<ReceivedBatch>::kDefaultLimit, &BatchWeight};

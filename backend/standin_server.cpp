@@ -10,6 +10,8 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "backend/deadline_server.h"
+
 namespace backend {
 
 namespace {
@@ -70,7 +72,7 @@ Reply Reply::Error(int status, std::string_view message) {
 }
 
 struct StandInServer::Impl {
-  httplib::Server server;
+  DeadlineServer server;
   int listenSocket = -1;
 };
 
@@ -161,7 +163,8 @@ StandInServer::StandInServer() : impl_(std::make_unique<Impl>()), requests_(kKep
   // Connections stay open only where KeepConnectionsFor asks it; there a client idle for a second
   // is let go, so Stop waits that long at most.
   impl_->server.set_keep_alive_max_count(100000);
-  impl_->server.set_keep_alive_timeout(1);
+  impl_->server.SetIdleTime(std::chrono::seconds(1));
+  impl_->server.set_payload_max_length(kDefaultMaxBodyBytes);
   // Answers leave whole at once (head and body are written apart).
   impl_->server.set_tcp_nodelay(true);
   // A kept connection holds its worker: enough of them for every sender's connections at once.
@@ -241,6 +244,10 @@ void StandInServer::SetObserver(RequestObserver observer) {
   observer_ = std::move(observer);
 }
 
+void StandInServer::SetMaxBodyBytes(std::size_t bytes) { impl_->server.set_payload_max_length(bytes); }
+
+void StandInServer::SetReadTime(std::chrono::milliseconds time) { impl_->server.SetReadTime(time); }
+
 void StandInServer::SetKeptRequests(std::size_t count) {
   std::lock_guard lock(requestsMutex_);
   requests_.SetLimit(count);
@@ -301,6 +308,11 @@ std::optional<Script> StandInServer::TakeScript(const std::string& path) {
 void StandInServer::Record(RecordedRequest record) {
   {
     std::lock_guard lock(requestsMutex_);
+    // A request too heavy to keep is kept without its body, so that it is still counted.
+    if (Weight(record) > requests_.budget()) {
+      record.call.body = std::string();
+      for (auto& [name, content] : record.call.formFields) content = std::string();
+    }
     requests_.push_back(std::move(record));
   }
   requestsChanged_.notify_all();

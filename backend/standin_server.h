@@ -109,10 +109,16 @@ class StandInServer {
   // does for its busiest endpoint; every other answer closes its connection, so that Stop waits on
   // no idle client but those (at most the keep-alive time of one second).
   void KeepConnectionsFor(std::string path);
+  // Bodies longer than this are refused with 413 before they are read (set before Start).
+  static constexpr std::size_t kDefaultMaxBodyBytes = 16u << 20;
+  void SetMaxBodyBytes(std::size_t bytes);
+  // The time a request has to arrive whole once its first byte has, however slowly it trickles in
+  // (default 5 s; from the next connection on). A request late by then has its connection closed.
+  void SetReadTime(std::chrono::milliseconds time);
   // One observer of every answered request (replaces the one before; null: none).
   void SetObserver(RequestObserver observer);
   // How many of the latest requests Requests() keeps (older ones are forgotten; also once their
-  // bodies pass 8 MB together).
+  // bodies pass 8 MB together; a request whose body alone passes that is kept without it).
   static constexpr std::size_t kKeptRequests = KeptRecords<RecordedRequest>::kDefaultLimit;
   void SetKeptRequests(std::size_t count);
 
