@@ -43,7 +43,8 @@ void Address(const sockaddr_storage& address, socklen_t length, std::string& ip,
 }
 
 // One connection's stream: reads are buffered (a request's head is read a byte at a time) and bounded
-// by the current request's read deadline, writes by its write deadline.
+// by the current request's read deadline; writes by a write deadline that starts at the first write
+// after the last read (an interim "100 Continue" does not spend the answer's time).
 class DeadlineStream final : public httplib::Stream {
  public:
   explicit DeadlineStream(socket_t sock) : sock_(sock) {}
@@ -61,6 +62,7 @@ class DeadlineStream final : public httplib::Stream {
     return WaitUntil(sock_, POLLOUT, *writeDeadline_);
   }
   ssize_t read(char* ptr, size_t size) override {
+    writeDeadline_.reset();
     if (!HasBuffered()) {
       if (!is_readable()) return -1;
       const ssize_t n = ::recv(sock_, buffer_, sizeof buffer_, 0);
