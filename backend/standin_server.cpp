@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/deadline_server.h"
+#include "engine/json/json.h"
 
 namespace backend {
 
@@ -45,8 +46,7 @@ nlohmann::ordered_json DefaultArrival(const Call& call) {
   }
   if (call.body.empty()) return nullptr;
   if (Lower(call.Header("Content-Type")).find("json") != std::string::npos) {
-    nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(call.body, nullptr, false);
-    if (!parsed.is_discarded()) return parsed;
+    if (std::optional<nlohmann::ordered_json> parsed = call.JsonBody()) return std::move(*parsed);
   }
   return {{"bytes", call.body.size()}};
 }
@@ -66,6 +66,14 @@ std::string Call::Param(std::string_view name) const {
 }
 
 bool Call::HasParam(std::string_view name) const { return params.count(std::string(name)) > 0; }
+
+std::optional<nlohmann::ordered_json> Call::JsonBody() const {
+  try {
+    return engine::json::Parse(body);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
 
 Reply Reply::Error(int status, std::string_view message) {
   return Json(status, nlohmann::json{{"Message", std::string(message)}}.dump());

@@ -40,6 +40,9 @@ struct Call {
   // The first query parameter of that name, "" when absent.
   std::string Param(std::string_view name) const;
   bool HasParam(std::string_view name) const;
+  // The body as a JSON document, read in time linear in its size however wide its objects; nothing
+  // when it is no JSON.
+  std::optional<nlohmann::ordered_json> JsonBody() const;
 };
 
 struct Reply {

@@ -108,10 +108,14 @@ class DocumentBuilder {
 
 }  // namespace
 
-Json ParseDocument(std::string_view text) {
-  DocumentBuilder builder;
+}  // namespace engine::json::detail
+
+namespace engine::json {
+
+Json Parse(std::string_view text) {
+  detail::DocumentBuilder builder;
   Json::sax_parse(text.begin(), text.end(), &builder);
   return builder.TakeDocument();
 }
 
-}  // namespace engine::json::detail
+}  // namespace engine::json

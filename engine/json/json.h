@@ -50,6 +50,14 @@ struct Error : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+inline constexpr int kMaximumDepth = 256;
+
+// The document of a JSON text, member order kept, in time linear in the text's size (an object's
+// members are not searched one by one as the ordered map does). Throws Error for malformed text and
+// for documents nested deeper than kMaximumDepth, refused before anything recursive (copy, dump)
+// walks them. A repeated member name keeps its first place and takes its last value.
+Json Parse(std::string_view text);
+
 namespace detail {
 
 template <class T>
@@ -248,21 +256,14 @@ void Read(const Json& in, T& out, const Path& path) {
   }
 }
 
-inline constexpr int kMaximumDepth = 256;
-
 inline std::string Dump(const Json& value, bool pretty) {
   return value.dump(pretty ? 4 : -1, ' ', false, Json::error_handler_t::replace);
 }
 
-// The document of the text, in time linear in its size (member order kept). Throws on malformed text
-// and on documents nested deeper than kMaximumDepth, which are refused before anything recursive
-// (copy, dump) walks them.
-Json ParseDocument(std::string_view text);
-
 template <Tool tool, class T>
 bool ParseInto(std::string_view text, T& out, std::string* error) {
   try {
-    Json document = ParseDocument(text);
+    Json document = Parse(text);
     if constexpr (tool == Tool::PlainRecord) {
       if (!document.is_object()) throw Error("JSON text is not an object");
     }

@@ -256,6 +256,33 @@ TEST_F(StandInTest, BodiesOverTheLimitAreRefusedWith413) {
   EXPECT_EQ(smallClient.Post("/echo", std::string(100, 'x'), "text/plain")->body, std::string(100, 'x'));
 }
 
+// A wide JSON object in a request (here a property set of 200,000 names, about 4 MB) is read and
+// merged in time linear in its size: the insertion-ordered object searched its names one by one.
+TEST_F(StandInTest, AWidePropertySetIsTakenWholeInOrder) {
+  std::atomic<std::size_t> observed{0};
+  standIn.server().SetObserver([&](const RecordedRequest& request, const nlohmann::ordered_json& arrived) {
+    if (request.call.path == UserService::kSetPath) observed += arrived.size();
+  });
+  const httplib::Headers headers{{"Authorization", "Bearer " + Login().accessToken}};
+  ASSERT_EQ(client->Post(UserService::kSetPath, headers, R"({"b":1,"a":2})", "application/json")->status, 200);
+  std::string wide = R"({"a":"again")";
+  for (int i = 0; i < 200000; ++i) wide += ",\"p" + std::to_string(i) + "\":" + std::to_string(i);
+  wide += "}";
+  auto res = client->Post(UserService::kSetPath, headers, wide, "application/json");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(observed.load(), 2u + 200001u) << "the request log read both bodies";
+
+  const nlohmann::ordered_json stored = standIn.users().Properties("user-device-1");
+  ASSERT_EQ(stored.size(), 200002u);
+  auto it = stored.items().begin();
+  EXPECT_EQ(it.key(), "b");
+  EXPECT_EQ((++it).key(), "a");
+  EXPECT_EQ(it.value(), "again");
+  EXPECT_EQ((++it).key(), "p0");
+  EXPECT_EQ(stored["p199999"], 199999);
+}
+
 // Logins are many and never end: the tokens accepted are the latest ones, the oldest forgotten first.
 TEST_F(StandInTest, OnlyTheLatestTokensAreAccepted) {
   standIn.core().SetKeptTokens(3);
