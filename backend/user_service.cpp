@@ -10,7 +10,8 @@ namespace {
 // Sets each of the update's members in the stored object, a new name at its end, in time linear in
 // both (the ordered object searches its names one by one).
 void Merge(nlohmann::ordered_json& stored, const nlohmann::ordered_json& update) {
-  auto& members = static_cast<nlohmann::ordered_json::object_t::Container&>(stored.get_ref<nlohmann::ordered_json::object_t&>());
+  auto& members =
+      static_cast<nlohmann::ordered_json::object_t::Container&>(stored.get_ref<nlohmann::ordered_json::object_t&>());
   members.reserve(members.size() + update.size());  // the names seen below stay where they are
   std::unordered_map<std::string_view, std::size_t> places;
   places.reserve(members.size());

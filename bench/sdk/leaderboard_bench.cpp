@@ -21,7 +21,8 @@ std::string BoardAnswer(int rows, Form form) {
   nlohmann::json list = nlohmann::json::array();
   for (int i = 0; i < rows; ++i) {
     // Escaped: every tenth player's name holds quotes and a character written as a \u escape.
-    const std::string name = form == Form::Escaped && i % 10 == 0 ? "Player \"" + std::to_string(i) + "\" é" : "Player " + std::to_string(i);
+    const std::string name =
+        form == Form::Escaped && i % 10 == 0 ? "Player \"" + std::to_string(i) + "\" é" : "Player " + std::to_string(i);
     std::string row = "VN|Vietnam|user-" + std::to_string(100000 + i) + "|" + name +
                       "|https://cdn.example.org/avatars/" + std::to_string(i) + ".png|" + std::to_string(1000000 - i);
     if (i == 6) row += "|0";
@@ -45,11 +46,23 @@ void BM_ParseLeaderboard(benchmark::State& state, Form form) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(body.size()));
 }
 BENCHMARK_CAPTURE(BM_ParseLeaderboard, plain, Form::Plain)
-    ->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
 BENCHMARK_CAPTURE(BM_ParseLeaderboard, escaped, Form::Escaped)
-    ->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
 BENCHMARK_CAPTURE(BM_ParseLeaderboard, general_mapper, Form::General)
-    ->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -51,7 +51,7 @@ class DocumentBuilder {
 
   struct Container {
     Json value;
-    std::string name;  // the member whose value comes next (objects)
+    std::string name;                                    // the member whose value comes next (objects)
     std::unordered_map<std::string, std::size_t> index;  // member positions, once the object is wide
   };
 

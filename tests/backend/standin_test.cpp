@@ -300,7 +300,8 @@ TEST_F(StandInTest, OnlyTheLatestTokensAreAccepted) {
   const std::string fourth = Login().accessToken;
 
   for (const std::string& gone : {first, second}) EXPECT_FALSE(standIn.core().IsValidToken(gone)) << gone;
-  for (const std::string& kept : {std::string("again"), third, fourth}) EXPECT_TRUE(standIn.core().IsValidToken(kept)) << kept;
+  for (const std::string& kept : {std::string("again"), third, fourth})
+    EXPECT_TRUE(standIn.core().IsValidToken(kept)) << kept;
   EXPECT_EQ(PostBatch(first, {{"e", {}}})->status, 401);
   EXPECT_EQ(PostBatch(fourth, {{"e", {}}})->status, 200);
 }
@@ -320,7 +321,8 @@ TEST_F(StandInTest, ABatchHeavierThanTheBudgetIsCountedNotKept) {
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept[0].events.at(0).name, "small");
 
-  KeptRecords<std::size_t> records(10, [](std::size_t w) { return w; }, 10);
+  KeptRecords<std::size_t> records(
+      10, [](std::size_t w) { return w; }, 10);
   EXPECT_TRUE(records.push_back(4));
   EXPECT_TRUE(records.push_back(5));
   EXPECT_FALSE(records.push_back(11));

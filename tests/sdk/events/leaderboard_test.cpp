@@ -1,7 +1,7 @@
 #include <functional>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -166,13 +166,15 @@ TEST(LeaderboardReading, TheQuickReaderAgreesWithTheGeneralMapper) {
     const char* body;
     bool quick;  // the quick reader takes it
   } const cases[] = {
-      {R"({"username":"Mé","avatar":null,"score":-12,"rank":3,"limit":100,"leaderboard":["VN|Việt Nam|u1|Ann|a|5|0"]})", true},
+      {R"({"username":"Mé","avatar":null,"score":-12,"rank":3,"limit":100,"leaderboard":["VN|Việt Nam|u1|Ann|a|5|0"]})",
+       true},
       {R"( { } )", true},
       {R"({"extra":"x","n":1,"t":true,"leaderboard":[]})", true},
       {R"({"leaderboard":["a|b|c|d|e"]})", true},  // taken, and refused for its short row
       {R"({"score":9223372036854775807,"rank":2147483647})", true},
       {R"({"username":"Aé","leaderboard":["VN|V|u|"q"|a|1"]})", false},
-      {R"({"username":"A\"B\\\/\b\f\n\r\t","leaderboard":["VN|Vi\u1EC7t Nam|u1|\"q\"|a|1","US|U|u2|\u00e9\u0000|a|2"]})", true},
+      {R"({"username":"A\"B\\\/\b\f\n\r\t","leaderboard":["VN|Vi\u1EC7t Nam|u1|\"q\"|a|1","US|U|u2|\u00e9\u0000|a|2"]})",
+       true},
       {R"({"user\u006eame":"x","avatar":"\uD83D\uDE00"})", true},
       {R"({"username":"\uD83D"})", false},
       {R"({"username":"\uDE00x"})", false},

@@ -277,12 +277,18 @@ TEST_F(RankingEventsTest, AListAnsweredWithAnotherValueFails) {
       {"timeline finishes", "/api/sdk/ranking/finishes",
        [](Outcome& o, auto fail) { QEVEventTimeline::GetFinishEvents([&o](const auto&) { ++o.successes; }, fail); }},
       {"timeline events", "/api/sdk/ranking/events",
-       [](Outcome& o, auto fail) { QEVEventTimeline::GetActiveEventsData(1, [&o](const auto&) { ++o.successes; }, fail); }},
+       [](Outcome& o, auto fail) {
+         QEVEventTimeline::GetActiveEventsData(
+             1, [&o](const auto&) { ++o.successes; }, fail);
+       }},
       {"season events", "/api/leaderboardseason/events",
-       [](Outcome& o, auto fail) { QEVLeaderboadSeason::GetActiveEventsData([&o](const auto&) { ++o.successes; }, fail); }},
+       [](Outcome& o, auto fail) {
+         QEVLeaderboadSeason::GetActiveEventsData([&o](const auto&) { ++o.successes; }, fail);
+       }},
       {"timeline board", "/api/sdk/ranking/leaderboard/e1",
        [](Outcome& o, auto fail) {
-         QEVEventTimeline::UpdateScoreAndGetLeaderBoard("e1", 5, [&o](const auto&) { ++o.successes; }, fail);
+         QEVEventTimeline::UpdateScoreAndGetLeaderBoard(
+             "e1", 5, [&o](const auto&) { ++o.successes; }, fail);
        }},
   };
   for (const Call& call : calls) {
