@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -76,9 +77,17 @@ class DeadlineStream final : public httplib::Stream {
     return static_cast<ssize_t>(taken);
   }
   ssize_t write(const char* ptr, size_t size) override {
+    // The answer's head leaves in one write, first after the request's reads.
+    if (!writeDeadline_) {
+      std::string_view head(ptr, size);
+      if (const auto end = head.find("\r\n\r\n"); end != head.npos) head = head.substr(0, end + 2);
+      closing_ = closing_ || head.find("\r\nConnection: close\r\n") != head.npos;
+    }
     if (!is_writable()) return -1;
     return ::send(sock_, ptr, size, MSG_NOSIGNAL);
   }
+  // The last answer said it closes the connection.
+  bool Closing() const { return closing_; }
   void get_remote_ip_and_port(std::string& ip, int& port) const override {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
@@ -99,6 +108,7 @@ class DeadlineStream final : public httplib::Stream {
   char buffer_[4096];
   std::size_t at_ = 0;
   std::size_t size_ = 0;
+  bool closing_ = false;
 };
 
 }  // namespace
@@ -117,7 +127,7 @@ bool DeadlineServer::process_and_close_socket(socket_t sock) {
     stream.StartRequest(Clock::now() + readTime_.load(), writeTime_.load());
     bool closed = false;
     ok = process_request(stream, left == 1, closed, nullptr);
-    if (!ok || closed) break;
+    if (!ok || closed || stream.Closing()) break;
   }
   ::shutdown(sock, SHUT_RDWR);
   ::close(sock);

@@ -2,7 +2,8 @@
 // The HTTP library's server with a deadline on reading each request: the library times each read
 // alone, so a client that sends a byte now and then holds a worker for as long as it likes; here a
 // request must arrive whole within the read time (its head and body together) or its connection is
-// closed. Writing an answer is bounded the same way.
+// closed. Writing an answer is bounded the same way, and an answer that says "Connection: close"
+// closes it (the library reads on, taking the rest of a refused body for the next request).
 
 #include <atomic>
 #include <chrono>

@@ -53,6 +53,17 @@ nlohmann::ordered_json DefaultArrival(const Call& call) {
 
 constexpr std::size_t kWorkers = 64;
 
+// A request's call without its body.
+Call CallOf(const httplib::Request& req) {
+  Call call;
+  call.method = req.method;
+  call.path = req.path;
+  call.target = req.target;
+  for (const auto& [key, value] : req.params) call.params.emplace(key, value);
+  for (const auto& [key, value] : req.headers) call.headers[Lower(key)] = value;
+  return call;
+}
+
 }  // namespace
 
 std::string Call::Header(std::string_view name) const {
@@ -85,17 +96,11 @@ struct StandInServer::Impl {
 };
 
 StandInServer::StandInServer() : impl_(std::make_unique<Impl>()), requests_(kKeptRequests, &Weight) {
-  auto serve = [this](const httplib::Request& req, httplib::Response& res) {
+  auto serve = [this](Call received, httplib::Response& res) {
     const auto arrival = std::chrono::steady_clock::now();
     RecordedRequest record;
+    record.call = std::move(received);
     Call& call = record.call;
-    call.method = req.method;
-    call.path = req.path;
-    call.target = req.target;
-    for (const auto& [key, value] : req.params) call.params.emplace(key, value);
-    for (const auto& [key, value] : req.headers) call.headers[Lower(key)] = value;
-    call.body = req.body;
-    for (const auto& [name, part] : req.files) call.formFields.emplace(name, part.content);
 
     std::optional<Script> script = TakeScript(call.path);
     if (script && script->delay.count() > 0) Delay(script->delay);
@@ -148,12 +153,7 @@ StandInServer::StandInServer() : impl_(std::make_unique<Impl>()), requests_(kKep
     }
     record.replyBytes = record.dropped ? 0 : reply.body.size();
     record.elapsed = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - arrival);
-    RequestObserver observer;
-    {
-      std::lock_guard lock(routesMutex_);
-      observer = observer_;
-    }
-    if (observer) {
+    if (const RequestObserver observer = Observer()) {
       nlohmann::ordered_json arrived;
       try {
         arrived = endpoint && endpoint->describe ? endpoint->describe(call) : DefaultArrival(call);
@@ -164,10 +164,44 @@ StandInServer::StandInServer() : impl_(std::make_unique<Impl>()), requests_(kKep
     }
     Record(std::move(record));
   };
-  impl_->server.Get(".*", serve);
-  impl_->server.Post(".*", serve);
-  impl_->server.Put(".*", serve);
-  impl_->server.Delete(".*", serve);
+  // Bodies are read here rather than by the library, whose length limit holds only for a body that
+  // announces its length: a chunked one is counted against it as it arrives.
+  auto serveWithBody = [this, serve](const httplib::Request& req, httplib::Response& res,
+                                     const httplib::ContentReader& read) {
+    Call call = CallOf(req);
+    const std::size_t limit = maxBodyBytes_.load();
+    std::size_t received = 0;
+    auto take = [&](std::string& into, const char* data, std::size_t length) {
+      received += length;
+      if (received > limit) return false;
+      into.append(data, length);
+      return true;
+    };
+    bool whole = false;
+    if (req.is_multipart_form_data()) {
+      std::vector<std::pair<std::string, std::string>> parts;
+      whole = read(
+          [&](const httplib::MultipartFormData& part) {
+            parts.emplace_back(part.name, std::string());
+            return true;
+          },
+          [&](const char* data, std::size_t length) {
+            return !parts.empty() && take(parts.back().second, data, length);
+          });
+      for (auto& [name, content] : parts) call.formFields.emplace(name, std::move(content));
+    } else {
+      whole = read([&](const char* data, std::size_t length) { return take(call.body, data, length); });
+    }
+    if (whole) return serve(std::move(call), res);
+    const bool over = received > limit || res.status == 413;
+    Refuse(std::move(call), over ? 413 : 400,
+           over ? "Request body over " + std::to_string(limit) + " bytes" : std::string("Unreadable request body"),
+           res);
+  };
+  impl_->server.Get(".*", [serve](const httplib::Request& req, httplib::Response& res) { serve(CallOf(req), res); });
+  impl_->server.Post(".*", serveWithBody);
+  impl_->server.Put(".*", serveWithBody);
+  impl_->server.Delete(".*", serveWithBody);
   // Connections stay open only where KeepConnectionsFor asks it; there a client idle for a second
   // is let go, so Stop waits that long at most.
   impl_->server.set_keep_alive_max_count(100000);
@@ -252,7 +286,28 @@ void StandInServer::SetObserver(RequestObserver observer) {
   observer_ = std::move(observer);
 }
 
-void StandInServer::SetMaxBodyBytes(std::size_t bytes) { impl_->server.set_payload_max_length(bytes); }
+void StandInServer::SetMaxBodyBytes(std::size_t bytes) {
+  maxBodyBytes_.store(bytes);
+  impl_->server.set_payload_max_length(bytes);
+}
+
+void StandInServer::Refuse(Call call, int status, const std::string& reason, httplib::Response& res) {
+  RecordedRequest record;
+  record.call = std::move(call);
+  record.status = status;
+  const Reply reply = Reply::Error(status, reason);
+  res.status = status;
+  res.set_content(reply.body, reply.contentType.c_str());
+  res.set_header("Connection", "close");  // the rest of the body is not read
+  record.replyBytes = reply.body.size();
+  if (const RequestObserver observer = Observer()) observer(record, {{"refused", reason}});
+  Record(std::move(record));
+}
+
+RequestObserver StandInServer::Observer() const {
+  std::lock_guard lock(routesMutex_);
+  return observer_;
+}
 
 void StandInServer::SetReadTime(std::chrono::milliseconds time) { impl_->server.SetReadTime(time); }
 

@@ -23,6 +23,10 @@
 
 #include "backend/kept_records.h"
 
+namespace httplib {
+struct Response;
+}
+
 namespace backend {
 
 // One received request, as a handler sees it.
@@ -112,7 +116,7 @@ class StandInServer {
   // does for its busiest endpoint; every other answer closes its connection, so that Stop waits on
   // no idle client but those (at most the keep-alive time of one second).
   void KeepConnectionsFor(std::string path);
-  // Bodies longer than this are refused with 413 before they are read (set before Start).
+  // Bodies longer than this are refused with 413, unread or read no further (set before Start).
   static constexpr std::size_t kDefaultMaxBodyBytes = 16u << 20;
   void SetMaxBodyBytes(std::size_t bytes);
   // The time a request has to arrive whole once its first byte has, however slowly it trickles in
@@ -149,12 +153,16 @@ class StandInServer {
   };
 
   std::optional<Endpoint> FindRoute(const std::string& method, const std::string& path) const;
+  RequestObserver Observer() const;
+  // Answers a request whose body is not taken, and records it.
+  void Refuse(Call call, int status, const std::string& reason, httplib::Response& res);
   std::optional<Script> TakeScript(const std::string& path);
   void Record(RecordedRequest record);
   // Sleeps, returning early when the server stops.
   void Delay(std::chrono::milliseconds delay);
 
   std::unique_ptr<Impl> impl_;
+  std::atomic<std::size_t> maxBodyBytes_{kDefaultMaxBodyBytes};
   std::thread thread_;
   std::atomic<bool> running_{false};
   int port_ = 0;

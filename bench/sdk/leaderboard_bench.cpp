@@ -45,24 +45,12 @@ void BM_ParseLeaderboard(benchmark::State& state, Form form) {
   state.SetComplexityN(state.range(0));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(body.size()));
 }
-BENCHMARK_CAPTURE(BM_ParseLeaderboard, plain, Form::Plain)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity(benchmark::oN);
-BENCHMARK_CAPTURE(BM_ParseLeaderboard, escaped, Form::Escaped)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity(benchmark::oN);
-BENCHMARK_CAPTURE(BM_ParseLeaderboard, general_mapper, Form::General)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity(benchmark::oN);
+void RowCounts(benchmark::internal::Benchmark* b) {
+  b->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+}
+BENCHMARK_CAPTURE(BM_ParseLeaderboard, plain, Form::Plain)->Apply(RowCounts);
+BENCHMARK_CAPTURE(BM_ParseLeaderboard, escaped, Form::Escaped)->Apply(RowCounts);
+BENCHMARK_CAPTURE(BM_ParseLeaderboard, general_mapper, Form::General)->Apply(RowCounts);
 
 }  // namespace
 BENCHMARK_MAIN();

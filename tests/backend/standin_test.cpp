@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -36,6 +37,20 @@ std::string LoginBody(const std::string& appId, const std::string& deviceId) {
   pk.pack(8);
   pk.pack(3712);
   return std::string(buffer.data(), buffer.size());
+}
+
+// A plain TCP connection to the port on loopback (-1 when it cannot connect).
+int Connect(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 class StandInTest : public ::testing::Test {
@@ -254,6 +269,43 @@ TEST_F(StandInTest, BodiesOverTheLimitAreRefusedWith413) {
   httplib::Client smallClient("127.0.0.1", small.port());
   EXPECT_EQ(smallClient.Post("/echo", std::string(101, 'x'), "text/plain")->status, 413);
   EXPECT_EQ(smallClient.Post("/echo", std::string(100, 'x'), "text/plain")->body, std::string(100, 'x'));
+  // A chunked body announces no length: it is counted as it arrives.
+  auto chunked = [&](std::size_t bytes) {
+    return smallClient.Post(
+        "/echo",
+        [bytes](std::size_t offset, httplib::DataSink& sink) {
+          if (offset >= bytes) {
+            sink.done();
+            return true;
+          }
+          const std::string piece(std::min<std::size_t>(bytes - offset, 30), 'y');
+          return sink.write(piece.data(), piece.size());
+        },
+        "text/plain");
+  };
+  EXPECT_EQ(chunked(100)->body, std::string(100, 'y'));
+  auto refused = chunked(101);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 413);
+
+  std::vector<int> statuses;
+  for (const RecordedRequest& r : small.Requests("/echo")) statuses.push_back(r.status);
+  EXPECT_EQ(statuses, (std::vector<int>{413, 200, 200, 413})) << "refusals are recorded too";
+
+  // What follows a refused body is never read as the next request: the connection closes.
+  const int fd = Connect(small.port());
+  ASSERT_GE(fd, 0);
+  timeval wait{10, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  const std::string sent = "POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\nc8\r\n" +
+                           std::string(200, 'z') + "\r\nGET /echo HTTP/1.1\r\nHost: x\r\n\r\n";
+  ASSERT_EQ(::send(fd, sent.data(), sent.size(), MSG_NOSIGNAL), static_cast<ssize_t>(sent.size()));
+  std::string answers;
+  char buffer[4096];
+  for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) answers.append(buffer, static_cast<std::size_t>(n));
+  ::close(fd);
+  EXPECT_EQ(answers.rfind("HTTP/1.1 413", 0), 0u) << answers;
+  EXPECT_EQ(answers.find("HTTP/1.1", 1), std::string::npos) << answers;
 }
 
 // A wide JSON object in a request (here a property set of 200,000 names, about 4 MB) is read and
@@ -343,14 +395,8 @@ TEST(StandInServerTest, SlowClientsAreCutOffAndFreshRequestsAnswered) {
   constexpr int kSlow = 70;
   std::vector<int> sockets;
   for (int i = 0; i < kSlow; ++i) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(server.port()));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    sockets.push_back(fd);
+    sockets.push_back(Connect(server.port()));
+    ASSERT_GE(sockets.back(), 0);
   }
   std::atomic<bool> stop{false};
   std::atomic<int> cut{0};
