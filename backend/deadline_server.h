@@ -14,7 +14,7 @@ namespace backend {
 
 class DeadlineServer : public httplib::Server {
  public:
-  // Both apply to connections accepted from then on.
+  // Each applies from the next request on.
   void SetReadTime(std::chrono::milliseconds time) { readTime_.store(time); }
   void SetWriteTime(std::chrono::milliseconds time) { writeTime_.store(time); }
   // How long an open connection may wait idle for its next request.

@@ -120,7 +120,7 @@ class StandInServer {
   static constexpr std::size_t kDefaultMaxBodyBytes = 16u << 20;
   void SetMaxBodyBytes(std::size_t bytes);
   // The time a request has to arrive whole once its first byte has, however slowly it trickles in
-  // (default 5 s; from the next connection on). A request late by then has its connection closed.
+  // (default 5 s; from the next request on). A request late by then has its connection closed.
   void SetReadTime(std::chrono::milliseconds time);
   // One observer of every answered request (replaces the one before; null: none).
   void SetObserver(RequestObserver observer);
