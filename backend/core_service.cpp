@@ -40,6 +40,15 @@ std::size_t CoreService::BatchWeight(const ReceivedBatch& batch) {
   return bytes;
 }
 
+std::size_t CoreService::LoginWeight(const wire::LoginRequest& r) {
+  std::size_t bytes = sizeof(wire::LoginRequest);
+  for (const std::string* text : {&r.appId, &r.deviceId, &r.version, &r.pkName, &r.sdkVersion, &r.deviceName,
+                                  &r.deviceModel, &r.deviceType, &r.operatingSystemFamily, &r.processorType}) {
+    bytes += text->size();
+  }
+  return bytes;
+}
+
 nlohmann::ordered_json CoreService::DescribeLogin(const Call& call) {
   std::string error;
   const std::optional<wire::LoginRequest> r = wire::DecodeLoginRequest(call.body, &error);

@@ -79,8 +79,9 @@ class CoreService {
   // What arrived, for the request log: a login's fields, a batch's events with their parameters.
   static nlohmann::ordered_json DescribeLogin(const Call& call);
   static nlohmann::ordered_json DescribeEventBatch(const Call& call);
-  // About the bytes a kept batch holds.
+  // About the bytes a kept batch or login holds.
   static std::size_t BatchWeight(const ReceivedBatch& batch);
+  static std::size_t LoginWeight(const wire::LoginRequest& login);
 
  private:
   Reply HandleConfig(const Call& call);
@@ -94,7 +95,7 @@ class CoreService {
   KeptRecords<std::string> issued_;
   TokenTable valid_;
   KeptRecords<ConfigQuery> configQueries_;
-  KeptRecords<wire::LoginRequest> logins_;
+  KeptRecords<wire::LoginRequest> logins_{KeptRecords<wire::LoginRequest>::kDefaultLimit, &LoginWeight};
   KeptRecords<ReceivedBatch> batches_{KeptRecords<ReceivedBatch>::kDefaultLimit, &BatchWeight};
   size_t eventCount_ = 0;
   std::uint64_t nextToken_ = 0;

@@ -333,6 +333,9 @@ TEST_F(StandInTest, AWidePropertySetIsTakenWholeInOrder) {
   EXPECT_EQ(it.value(), "again");
   EXPECT_EQ((++it).key(), "p0");
   EXPECT_EQ(stored["p199999"], 199999);
+  const auto sets = standIn.users().Sets();
+  ASSERT_EQ(sets.size(), 1u) << "the wide set is applied, but too heavy to keep as received";
+  EXPECT_EQ(sets[0].body.size(), 2u);
 }
 
 // Logins are many and never end: the tokens accepted are the latest ones, the oldest forgotten first.
