@@ -203,6 +203,7 @@ Reply CoreService::HandleLogin(const Call& call) {
   answer.isTest = loginSettings_.isTest;
   answer.isNew = loginSettings_.isNew;
   answer.allowTracking = loginSettings_.allowTracking;
+  if (!valid_.Fits(answer.accessToken, answer.userId)) return Reply::Error(400, "deviceId is too long");
   issued_.push_back(answer.accessToken);
   valid_.Accept(answer.accessToken, answer.userId);
   // The client strips blanks from the token it keeps.

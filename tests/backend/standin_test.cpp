@@ -359,6 +359,13 @@ TEST_F(StandInTest, OnlyTheLatestTokensAreAccepted) {
     EXPECT_TRUE(standIn.core().IsValidToken(kept)) << kept;
   EXPECT_EQ(PostBatch(first, {{"e", {}}})->status, 401);
   EXPECT_EQ(PostBatch(fourth, {{"e", {}}})->status, 200);
+
+  // Nor can one login's user fill it: a device id heavier than the whole table is refused.
+  auto heavy =
+      client->Post(CoreService::kLoginPath, LoginBody("app", std::string(9u << 20, 'd')), "application/x-msgpack");
+  ASSERT_TRUE(heavy);
+  EXPECT_EQ(heavy->status, 400);
+  EXPECT_TRUE(standIn.core().IsValidToken(fourth));
 }
 
 // One valid batch can be far heavier in memory than on the wire: a batch heavier than the kept
