@@ -101,8 +101,8 @@ Reply AppService::HandleTime(const Call& call) {
 }
 
 Reply AppService::HandleUpdate(const Call& call) {
-  auto body = nlohmann::ordered_json::parse(call.body, nullptr, false);
-  const bool readable = !body.is_discarded() && body.is_object();
+  const nlohmann::ordered_json body = call.JsonBody().value_or(nlohmann::ordered_json());
+  const bool readable = body.is_object();
   std::lock_guard lock(mutex_);
   updateChecks_.push_back({readable ? body : nlohmann::ordered_json(), !call.Header("Authorization").empty()});
   if (!readable || !body.contains("appId") || !body["appId"].is_string()) return Reply::Error(400, "appId is required");
@@ -117,8 +117,8 @@ Reply AppService::HandleUpdate(const Call& call) {
 Reply AppService::HandleTester(const Call& call) {
   const std::optional<std::string> user = core_.UserOf(call);
   if (!user) return Reply::Error(401, "Unauthorized");
-  auto body = nlohmann::ordered_json::parse(call.body, nullptr, false);
-  if (body.is_discarded() || !body.is_object()) return Reply::Error(400, "Expected a JSON object");
+  const nlohmann::ordered_json body = call.JsonBody().value_or(nlohmann::ordered_json());
+  if (!body.is_object()) return Reply::Error(400, "Expected a JSON object");
   std::lock_guard lock(mutex_);
   testerReports_.push_back({*user, body});
   return Reply::Text("1");

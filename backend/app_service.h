@@ -13,6 +13,7 @@
 
 #include "backend/core_service.h"
 #include "backend/kept_records.h"
+#include "backend/record_weight.h"
 #include "backend/standin_server.h"
 
 namespace backend {
@@ -77,8 +78,11 @@ class AppService {
   CoreService& core_;
   mutable std::mutex mutex_;
   UpdateAnswer update_;
-  KeptRecords<UpdateCheck> updateChecks_;
-  KeptRecords<TesterReport> testerReports_;
+  KeptRecords<UpdateCheck> updateChecks_{KeptRecords<UpdateCheck>::kDefaultLimit,
+                                         [](const UpdateCheck& check) { return JsonWeight(check.body); }};
+  KeptRecords<TesterReport> testerReports_{KeptRecords<TesterReport>::kDefaultLimit, [](const TesterReport& report) {
+                                             return TextWeight(report.userId) + JsonWeight(report.body);
+                                           }};
   std::map<std::string, GiftCode> giftCodes_;
   std::set<std::pair<std::string, std::string>> redeemed_;  // (user, code)
   KeptRecords<GiftCodeRedemption> redemptions_;

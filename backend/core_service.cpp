@@ -40,6 +40,15 @@ std::size_t CoreService::BatchWeight(const ReceivedBatch& batch) {
   return bytes;
 }
 
+std::size_t CoreService::LoginWeight(const wire::LoginRequest& r) {
+  std::size_t bytes = sizeof(wire::LoginRequest);
+  for (const std::string* text : {&r.appId, &r.deviceId, &r.version, &r.pkName, &r.sdkVersion, &r.deviceName,
+                                  &r.deviceModel, &r.deviceType, &r.operatingSystemFamily, &r.processorType}) {
+    bytes += text->size();
+  }
+  return bytes;
+}
+
 nlohmann::ordered_json CoreService::DescribeLogin(const Call& call) {
   std::string error;
   const std::optional<wire::LoginRequest> r = wire::DecodeLoginRequest(call.body, &error);
@@ -110,18 +119,21 @@ void CoreService::RevokeTokens() {
   valid_.clear();
 }
 
+void CoreService::SetKeptTokens(std::size_t count) {
+  std::lock_guard lock(mutex_);
+  valid_.SetLimit(count);
+}
+
 bool CoreService::IsValidToken(const std::string& token) const {
   std::lock_guard lock(mutex_);
-  return valid_.count(token) > 0;
+  return valid_.Accepts(token);
 }
 
 std::optional<std::string> CoreService::UserOf(const Call& call) const {
   const std::string token = BearerToken(call);
   std::lock_guard lock(mutex_);
-  if (token.empty() || valid_.count(token) == 0) return std::nullopt;
-  auto it = userOfToken_.find(token);
-  if (it == userOfToken_.end()) return std::nullopt;
-  return it->second;
+  if (token.empty()) return std::nullopt;
+  return valid_.UserOf(token);
 }
 
 std::int64_t CoreService::ServerNowTicks() const {
@@ -191,12 +203,11 @@ Reply CoreService::HandleLogin(const Call& call) {
   answer.isTest = loginSettings_.isTest;
   answer.isNew = loginSettings_.isNew;
   answer.allowTracking = loginSettings_.allowTracking;
+  if (!valid_.Fits(answer.accessToken, answer.userId)) return Reply::Error(400, "deviceId is too long");
   issued_.push_back(answer.accessToken);
-  valid_.insert(answer.accessToken);
+  valid_.Accept(answer.accessToken, answer.userId);
   // The client strips blanks from the token it keeps.
-  valid_.insert(WithoutSpaces(answer.accessToken));
-  userOfToken_[answer.accessToken] = answer.userId;
-  userOfToken_[WithoutSpaces(answer.accessToken)] = answer.userId;
+  valid_.Accept(WithoutSpaces(answer.accessToken), answer.userId);
   return Reply::MessagePack(wire::EncodeLoginAnswer(answer));
 }
 

@@ -3,10 +3,8 @@
 // issued and received during the run.
 
 #include <cstdint>
-#include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 
 #include "backend/kept_records.h"
 #include "backend/standin_server.h"
+#include "backend/token_table.h"
 #include "backend/wire.h"
 
 namespace backend {
@@ -59,6 +58,8 @@ class CoreService {
 
   // Every token issued so far stops being accepted (until the next login).
   void RevokeTokens();
+  // How many of the latest tokens are accepted (older ones are forgotten).
+  void SetKeptTokens(std::size_t count);
   bool IsValidToken(const std::string& token) const;
   // The user whose valid token the call's "Authorization: Bearer" header carries; nothing otherwise.
   std::optional<std::string> UserOf(const Call& call) const;
@@ -78,8 +79,9 @@ class CoreService {
   // What arrived, for the request log: a login's fields, a batch's events with their parameters.
   static nlohmann::ordered_json DescribeLogin(const Call& call);
   static nlohmann::ordered_json DescribeEventBatch(const Call& call);
-  // About the bytes a kept batch holds.
+  // About the bytes a kept batch or login holds.
   static std::size_t BatchWeight(const ReceivedBatch& batch);
+  static std::size_t LoginWeight(const wire::LoginRequest& login);
 
  private:
   Reply HandleConfig(const Call& call);
@@ -91,10 +93,9 @@ class CoreService {
   std::optional<nlohmann::ordered_json> config_;
   LoginSettings loginSettings_;
   KeptRecords<std::string> issued_;
-  std::set<std::string> valid_;
-  std::map<std::string, std::string> userOfToken_;
+  TokenTable valid_;
   KeptRecords<ConfigQuery> configQueries_;
-  KeptRecords<wire::LoginRequest> logins_;
+  KeptRecords<wire::LoginRequest> logins_{KeptRecords<wire::LoginRequest>::kDefaultLimit, &LoginWeight};
   KeptRecords<ReceivedBatch> batches_{KeptRecords<ReceivedBatch>::kDefaultLimit, &BatchWeight};
   size_t eventCount_ = 0;
   std::uint64_t nextToken_ = 0;

@@ -1,8 +1,9 @@
 #pragma once
 // The latest records of one kind that a stand-in keeps (requests, logins, batches, ...): the oldest
 // go once there are more than `limit` of them or, with a weight, once they weigh more than `budget`
-// bytes together (the newest always stays), so memory stays bounded however long the server runs.
-// Not locked: its owner's lock guards it.
+// bytes together, and a record heavier than the whole budget is not kept at all, so memory stays
+// bounded however long the server runs and whatever a client sends. Not locked: its owner's lock
+// guards it.
 
 #include <cstddef>
 #include <deque>
@@ -22,12 +23,16 @@ class KeptRecords {
   explicit KeptRecords(std::size_t limit = kDefaultLimit, Weight weight = nullptr, std::size_t budget = kDefaultBudget)
       : limit_(limit > 0 ? limit : 1), budget_(budget), weight_(std::move(weight)) {}
 
-  void push_back(T value) {
+  // False when the record weighs more than the budget and is left out.
+  bool push_back(T value) {
     const std::size_t w = weight_ ? weight_(value) : 0;
+    if (w > budget_) return false;
     items_.emplace_back(std::move(value), w);
     total_ += w;
     Trim();
+    return true;
   }
+  std::size_t budget() const { return budget_; }
   void SetLimit(std::size_t limit) {
     limit_ = limit > 0 ? limit : 1;
     Trim();
@@ -51,7 +56,7 @@ class KeptRecords {
 
  private:
   void Trim() {
-    while (items_.size() > limit_ || (weight_ && total_ > budget_ && items_.size() > 1)) {
+    while (items_.size() > limit_ || total_ > budget_) {
       total_ -= items_.front().second;
       items_.pop_front();
     }

@@ -10,6 +10,9 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "backend/deadline_server.h"
+#include "engine/json/json.h"
+
 namespace backend {
 
 namespace {
@@ -43,13 +46,23 @@ nlohmann::ordered_json DefaultArrival(const Call& call) {
   }
   if (call.body.empty()) return nullptr;
   if (Lower(call.Header("Content-Type")).find("json") != std::string::npos) {
-    nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(call.body, nullptr, false);
-    if (!parsed.is_discarded()) return parsed;
+    if (std::optional<nlohmann::ordered_json> parsed = call.JsonBody()) return std::move(*parsed);
   }
   return {{"bytes", call.body.size()}};
 }
 
 constexpr std::size_t kWorkers = 64;
+
+// A request's call without its body.
+Call CallOf(const httplib::Request& req) {
+  Call call;
+  call.method = req.method;
+  call.path = req.path;
+  call.target = req.target;
+  for (const auto& [key, value] : req.params) call.params.emplace(key, value);
+  for (const auto& [key, value] : req.headers) call.headers[Lower(key)] = value;
+  return call;
+}
 
 }  // namespace
 
@@ -65,27 +78,29 @@ std::string Call::Param(std::string_view name) const {
 
 bool Call::HasParam(std::string_view name) const { return params.count(std::string(name)) > 0; }
 
+std::optional<nlohmann::ordered_json> Call::JsonBody() const {
+  try {
+    return engine::json::Parse(body);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 Reply Reply::Error(int status, std::string_view message) {
   return Json(status, nlohmann::json{{"Message", std::string(message)}}.dump());
 }
 
 struct StandInServer::Impl {
-  httplib::Server server;
+  DeadlineServer server;
   int listenSocket = -1;
 };
 
 StandInServer::StandInServer() : impl_(std::make_unique<Impl>()), requests_(kKeptRequests, &Weight) {
-  auto serve = [this](const httplib::Request& req, httplib::Response& res) {
+  auto serve = [this](Call received, httplib::Response& res) {
     const auto arrival = std::chrono::steady_clock::now();
     RecordedRequest record;
+    record.call = std::move(received);
     Call& call = record.call;
-    call.method = req.method;
-    call.path = req.path;
-    call.target = req.target;
-    for (const auto& [key, value] : req.params) call.params.emplace(key, value);
-    for (const auto& [key, value] : req.headers) call.headers[Lower(key)] = value;
-    call.body = req.body;
-    for (const auto& [name, part] : req.files) call.formFields.emplace(name, part.content);
 
     std::optional<Script> script = TakeScript(call.path);
     if (script && script->delay.count() > 0) Delay(script->delay);
@@ -138,12 +153,7 @@ StandInServer::StandInServer() : impl_(std::make_unique<Impl>()), requests_(kKep
     }
     record.replyBytes = record.dropped ? 0 : reply.body.size();
     record.elapsed = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - arrival);
-    RequestObserver observer;
-    {
-      std::lock_guard lock(routesMutex_);
-      observer = observer_;
-    }
-    if (observer) {
+    if (const RequestObserver observer = Observer()) {
       nlohmann::ordered_json arrived;
       try {
         arrived = endpoint && endpoint->describe ? endpoint->describe(call) : DefaultArrival(call);
@@ -154,14 +164,49 @@ StandInServer::StandInServer() : impl_(std::make_unique<Impl>()), requests_(kKep
     }
     Record(std::move(record));
   };
-  impl_->server.Get(".*", serve);
-  impl_->server.Post(".*", serve);
-  impl_->server.Put(".*", serve);
-  impl_->server.Delete(".*", serve);
+  // Bodies are read here rather than by the library, whose length limit holds only for a body that
+  // announces its length: a chunked one is counted against it as it arrives.
+  auto serveWithBody = [this, serve](const httplib::Request& req, httplib::Response& res,
+                                     const httplib::ContentReader& read) {
+    Call call = CallOf(req);
+    const std::size_t limit = maxBodyBytes_.load();
+    std::size_t received = 0;
+    auto take = [&](std::string& into, const char* data, std::size_t length) {
+      received += length;
+      if (received > limit) return false;
+      into.append(data, length);
+      return true;
+    };
+    bool whole = false;
+    if (req.is_multipart_form_data()) {
+      std::vector<std::pair<std::string, std::string>> parts;
+      whole = read(
+          [&](const httplib::MultipartFormData& part) {
+            parts.emplace_back(part.name, std::string());
+            return true;
+          },
+          [&](const char* data, std::size_t length) {
+            return !parts.empty() && take(parts.back().second, data, length);
+          });
+      for (auto& [name, content] : parts) call.formFields.emplace(name, std::move(content));
+    } else {
+      whole = read([&](const char* data, std::size_t length) { return take(call.body, data, length); });
+    }
+    if (whole) return serve(std::move(call), res);
+    const bool over = received > limit || res.status == 413;
+    Refuse(std::move(call), over ? 413 : 400,
+           over ? "Request body over " + std::to_string(limit) + " bytes" : std::string("Unreadable request body"),
+           res);
+  };
+  impl_->server.Get(".*", [serve](const httplib::Request& req, httplib::Response& res) { serve(CallOf(req), res); });
+  impl_->server.Post(".*", serveWithBody);
+  impl_->server.Put(".*", serveWithBody);
+  impl_->server.Delete(".*", serveWithBody);
   // Connections stay open only where KeepConnectionsFor asks it; there a client idle for a second
   // is let go, so Stop waits that long at most.
   impl_->server.set_keep_alive_max_count(100000);
-  impl_->server.set_keep_alive_timeout(1);
+  impl_->server.SetIdleTime(std::chrono::seconds(1));
+  impl_->server.set_payload_max_length(kDefaultMaxBodyBytes);
   // Answers leave whole at once (head and body are written apart).
   impl_->server.set_tcp_nodelay(true);
   // A kept connection holds its worker: enough of them for every sender's connections at once.
@@ -241,6 +286,31 @@ void StandInServer::SetObserver(RequestObserver observer) {
   observer_ = std::move(observer);
 }
 
+void StandInServer::SetMaxBodyBytes(std::size_t bytes) {
+  maxBodyBytes_.store(bytes);
+  impl_->server.set_payload_max_length(bytes);
+}
+
+void StandInServer::Refuse(Call call, int status, const std::string& reason, httplib::Response& res) {
+  RecordedRequest record;
+  record.call = std::move(call);
+  record.status = status;
+  const Reply reply = Reply::Error(status, reason);
+  res.status = status;
+  res.set_content(reply.body, reply.contentType.c_str());
+  res.set_header("Connection", "close");  // the rest of the body is not read
+  record.replyBytes = reply.body.size();
+  if (const RequestObserver observer = Observer()) observer(record, {{"refused", reason}});
+  Record(std::move(record));
+}
+
+RequestObserver StandInServer::Observer() const {
+  std::lock_guard lock(routesMutex_);
+  return observer_;
+}
+
+void StandInServer::SetReadTime(std::chrono::milliseconds time) { impl_->server.SetReadTime(time); }
+
 void StandInServer::SetKeptRequests(std::size_t count) {
   std::lock_guard lock(requestsMutex_);
   requests_.SetLimit(count);
@@ -301,6 +371,11 @@ std::optional<Script> StandInServer::TakeScript(const std::string& path) {
 void StandInServer::Record(RecordedRequest record) {
   {
     std::lock_guard lock(requestsMutex_);
+    // A request too heavy to keep is kept without its body, so that it is still counted.
+    if (Weight(record) > requests_.budget()) {
+      record.call.body = std::string();
+      for (auto& [name, content] : record.call.formFields) content = std::string();
+    }
     requests_.push_back(std::move(record));
   }
   requestsChanged_.notify_all();

@@ -23,6 +23,10 @@
 
 #include "backend/kept_records.h"
 
+namespace httplib {
+struct Response;
+}
+
 namespace backend {
 
 // One received request, as a handler sees it.
@@ -40,6 +44,9 @@ struct Call {
   // The first query parameter of that name, "" when absent.
   std::string Param(std::string_view name) const;
   bool HasParam(std::string_view name) const;
+  // The body as a JSON document, read in time linear in its size however wide its objects; nothing
+  // when it is no JSON.
+  std::optional<nlohmann::ordered_json> JsonBody() const;
 };
 
 struct Reply {
@@ -109,10 +116,16 @@ class StandInServer {
   // does for its busiest endpoint; every other answer closes its connection, so that Stop waits on
   // no idle client but those (at most the keep-alive time of one second).
   void KeepConnectionsFor(std::string path);
+  // Bodies longer than this are refused with 413, unread or read no further (set before Start).
+  static constexpr std::size_t kDefaultMaxBodyBytes = 16u << 20;
+  void SetMaxBodyBytes(std::size_t bytes);
+  // The time a request has to arrive whole once its first byte has, however slowly it trickles in
+  // (default 5 s; from the next request on). A request late by then has its connection closed.
+  void SetReadTime(std::chrono::milliseconds time);
   // One observer of every answered request (replaces the one before; null: none).
   void SetObserver(RequestObserver observer);
   // How many of the latest requests Requests() keeps (older ones are forgotten; also once their
-  // bodies pass 8 MB together).
+  // bodies pass 8 MB together; a request whose body alone passes that is kept without it).
   static constexpr std::size_t kKeptRequests = KeptRecords<RecordedRequest>::kDefaultLimit;
   void SetKeptRequests(std::size_t count);
 
@@ -140,12 +153,16 @@ class StandInServer {
   };
 
   std::optional<Endpoint> FindRoute(const std::string& method, const std::string& path) const;
+  RequestObserver Observer() const;
+  // Answers a request whose body is not taken, and records it.
+  void Refuse(Call call, int status, const std::string& reason, httplib::Response& res);
   std::optional<Script> TakeScript(const std::string& path);
   void Record(RecordedRequest record);
   // Sleeps, returning early when the server stops.
   void Delay(std::chrono::milliseconds delay);
 
   std::unique_ptr<Impl> impl_;
+  std::atomic<std::size_t> maxBodyBytes_{kDefaultMaxBodyBytes};
   std::thread thread_;
   std::atomic<bool> running_{false};
   int port_ = 0;

@@ -1,6 +1,31 @@
 #include "backend/user_service.h"
 
+#include <string_view>
+#include <unordered_map>
+
 namespace backend {
+
+namespace {
+
+// Sets each of the update's members in the stored object, a new name at its end, in time linear in
+// both (the ordered object searches its names one by one).
+void Merge(nlohmann::ordered_json& stored, const nlohmann::ordered_json& update) {
+  auto& members =
+      static_cast<nlohmann::ordered_json::object_t::Container&>(stored.get_ref<nlohmann::ordered_json::object_t&>());
+  members.reserve(members.size() + update.size());  // the names seen below stay where they are
+  std::unordered_map<std::string_view, std::size_t> places;
+  places.reserve(members.size());
+  for (std::size_t i = 0; i < members.size(); ++i) places.emplace(members[i].first, i);
+  for (const auto& [name, value] : update.items()) {
+    if (auto it = places.find(name); it != places.end()) {
+      members[it->second].second = value;
+    } else {
+      members.emplace_back(name, value);
+    }
+  }
+}
+
+}  // namespace
 
 UserService::UserService(StandInServer& server, CoreService& core) : core_(core) {
   server.Route("POST", kSetPath, [this](const Call& call) { return HandleSet(call); });
@@ -27,12 +52,11 @@ std::vector<PropertySet> UserService::Sets() const {
 Reply UserService::HandleSet(const Call& call) {
   const std::optional<std::string> user = core_.UserOf(call);
   if (!user) return Reply::Error(401, "Unauthorized");
-  auto body = nlohmann::ordered_json::parse(call.body, nullptr, false);
-  if (body.is_discarded() || !body.is_object()) return Reply::Error(400, "Expected a JSON object of properties");
+  const nlohmann::ordered_json body = call.JsonBody().value_or(nlohmann::ordered_json());
+  if (!body.is_object()) return Reply::Error(400, "Expected a JSON object of properties");
   std::lock_guard lock(mutex_);
   sets_.push_back({*user, body});
-  auto& stored = properties_.try_emplace(*user, nlohmann::ordered_json::object()).first->second;
-  for (const auto& [name, value] : body.items()) stored[name] = value;
+  Merge(properties_.try_emplace(*user, nlohmann::ordered_json::object()).first->second, body);
   return Reply::Text("1");
 }
 

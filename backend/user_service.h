@@ -12,6 +12,7 @@
 
 #include "backend/core_service.h"
 #include "backend/kept_records.h"
+#include "backend/record_weight.h"
 #include "backend/standin_server.h"
 
 namespace backend {
@@ -53,7 +54,8 @@ class UserService {
   mutable std::mutex mutex_;
   std::map<std::string, nlohmann::ordered_json> properties_;
   std::map<std::string, UserFacts> facts_;
-  KeptRecords<PropertySet> sets_;
+  KeptRecords<PropertySet> sets_{KeptRecords<PropertySet>::kDefaultLimit,
+                                 [](const PropertySet& set) { return TextWeight(set.userId) + JsonWeight(set.body); }};
 };
 
 }  // namespace backend

@@ -1,5 +1,6 @@
 #include "engine/json/json.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace engine::json::detail {
@@ -18,4 +19,103 @@ void Fail(const Path& path, std::string_view what) {
   throw Error("JSON member '" + where + "': " + std::string(what));
 }
 
+namespace {
+
+// Builds the document from the parser's events. An object's members are appended in arrival order
+// without the ordered map's search for an equal name (which makes wide objects cost the square of
+// their width); a repeated name is found through an index once the object is wider than a few members,
+// and its later value replaces the earlier one in the earlier place, as the ordered map would.
+class DocumentBuilder {
+ public:
+  Json TakeDocument() { return std::move(document_); }
+
+  bool null() { return Add(Json(nullptr)); }
+  bool boolean(bool value) { return Add(Json(value)); }
+  bool number_integer(Json::number_integer_t value) { return Add(Json(value)); }
+  bool number_unsigned(Json::number_unsigned_t value) { return Add(Json(value)); }
+  bool number_float(Json::number_float_t value, const Json::string_t&) { return Add(Json(value)); }
+  bool string(Json::string_t& value) { return Add(Json(std::move(value))); }
+  bool binary(Json::binary_t& value) { return Add(Json::binary(std::move(value))); }
+  bool start_object(std::size_t) { return Open(Json::object()); }
+  bool key(Json::string_t& name) {
+    open_.back().name = std::move(name);
+    return true;
+  }
+  bool end_object() { return Close(); }
+  bool start_array(std::size_t) { return Open(Json::array()); }
+  bool end_array() { return Close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) { throw Error(e.what()); }
+
+ private:
+  static constexpr std::size_t kScannedMembers = 8;
+
+  struct Container {
+    Json value;
+    std::string name;                                    // the member whose value comes next (objects)
+    std::unordered_map<std::string, std::size_t> index;  // member positions, once the object is wide
+  };
+
+  bool Open(Json value) {
+    if (open_.size() >= static_cast<std::size_t>(kMaximumDepth)) {
+      throw Error("JSON text nests deeper than " + std::to_string(kMaximumDepth));
+    }
+    open_.push_back(Container{std::move(value), {}, {}});
+    return true;
+  }
+  bool Close() {
+    Json value = std::move(open_.back().value);
+    open_.pop_back();
+    return Add(std::move(value));
+  }
+  bool Add(Json value) {
+    if (open_.empty()) {
+      document_ = std::move(value);
+      return true;
+    }
+    Container& top = open_.back();
+    if (top.value.is_array()) {
+      top.value.get_ref<Json::array_t&>().push_back(std::move(value));
+      return true;
+    }
+    auto& members = static_cast<Json::object_t::Container&>(top.value.get_ref<Json::object_t&>());
+    if (Json* earlier = Find(top, members)) {
+      *earlier = std::move(value);
+      return true;
+    }
+    if (!top.index.empty() || members.size() == kScannedMembers) {
+      if (top.index.empty()) {
+        for (std::size_t i = 0; i < members.size(); ++i) top.index.emplace(members[i].first, i);
+      }
+      top.index.emplace(top.name, members.size());
+    }
+    members.emplace_back(std::move(top.name), std::move(value));
+    return true;
+  }
+  static Json* Find(Container& top, Json::object_t::Container& members) {
+    if (!top.index.empty()) {
+      const auto it = top.index.find(top.name);
+      return it == top.index.end() ? nullptr : &members[it->second].second;
+    }
+    for (auto& member : members) {
+      if (member.first == top.name) return &member.second;
+    }
+    return nullptr;
+  }
+
+  Json document_;
+  std::vector<Container> open_;
+};
+
+}  // namespace
+
 }  // namespace engine::json::detail
+
+namespace engine::json {
+
+Json Parse(std::string_view text) {
+  detail::DocumentBuilder builder;
+  Json::sax_parse(text.begin(), text.end(), &builder);
+  return builder.TakeDocument();
+}
+
+}  // namespace engine::json

@@ -50,6 +50,14 @@ struct Error : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+inline constexpr int kMaximumDepth = 256;
+
+// The document of a JSON text, member order kept, in time linear in the text's size (an object's
+// members are not searched one by one as the ordered map does). Throws Error for malformed text and
+// for documents nested deeper than kMaximumDepth, refused before anything recursive (copy, dump)
+// walks them. A repeated member name keeps its first place and takes its last value.
+Json Parse(std::string_view text);
+
 namespace detail {
 
 template <class T>
@@ -231,7 +239,12 @@ void Read(const Json& in, T& out, const Path& path) {
       for (const auto& [key, element] : in.items()) {
         typename T::mapped_type item{};
         Read<tool>(element, item, Path{&path, key});
-        map[key] = std::move(item);
+        // The document's names are unique: an insertion-ordered map takes them at its end unsearched.
+        if constexpr (requires { typename T::Container; }) {
+          static_cast<typename T::Container&>(map).emplace_back(key, std::move(item));
+        } else {
+          map.emplace(key, std::move(item));
+        }
       }
       out = std::move(map);
     } else {
@@ -243,8 +256,6 @@ void Read(const Json& in, T& out, const Path& path) {
   }
 }
 
-inline constexpr int kMaximumDepth = 256;
-
 inline std::string Dump(const Json& value, bool pretty) {
   return value.dump(pretty ? 4 : -1, ' ', false, Json::error_handler_t::replace);
 }
@@ -252,11 +263,7 @@ inline std::string Dump(const Json& value, bool pretty) {
 template <Tool tool, class T>
 bool ParseInto(std::string_view text, T& out, std::string* error) {
   try {
-    // Deeper documents are refused before anything recursive (copy, dump) walks them.
-    Json document = Json::parse(text.begin(), text.end(), [](int depth, Json::parse_event_t, Json&) {
-      if (depth > kMaximumDepth) throw Error("JSON text nests deeper than " + std::to_string(kMaximumDepth));
-      return true;
-    });
+    Json document = Parse(text);
     if constexpr (tool == Tool::PlainRecord) {
       if (!document.is_object()) throw Error("JSON text is not an object");
     }

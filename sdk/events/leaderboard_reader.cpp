@@ -1,6 +1,7 @@
 #include "sdk/events/leaderboard_reader.h"
 
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <span>
 #include <string>
@@ -32,14 +33,28 @@ class Scanner {
     SkipBlanks();
     return at_ < text_.size() ? text_[at_] : '\0';
   }
-  // A string without escapes, of valid UTF-8 and no control characters.
+  // A string of valid UTF-8 and no control characters. Escaped text is decoded into storage of the
+  // scanner's own, which lives as long as the scanner.
   std::optional<std::string_view> String() {
     if (!Take('"')) return std::nullopt;
     const std::size_t start = at_;
+    std::string* decoded = nullptr;  // from the first escape on
+    std::size_t plain = start;       // the run not yet copied into `decoded`
     while (at_ < text_.size()) {
       const auto c = static_cast<unsigned char>(text_[at_]);
-      if (c == '"') return text_.substr(start, at_++ - start);
-      if (c == '\\' || c < 0x20) return std::nullopt;
+      if (c == '"') {
+        if (!decoded) return text_.substr(start, at_++ - start);
+        decoded->append(text_.substr(plain, at_++ - plain));
+        return *decoded;
+      }
+      if (c == '\\') {
+        if (!decoded) decoded = &decoded_.emplace_back();
+        decoded->append(text_.substr(plain, at_ - plain));
+        if (!Escape(*decoded)) return std::nullopt;
+        plain = at_;
+        continue;
+      }
+      if (c < 0x20) return std::nullopt;
       if (c < 0x80) {
         ++at_;
         continue;
@@ -79,12 +94,75 @@ class Scanner {
   }
 
  private:
+  // One escape at the backslash, appended decoded; false for one JSON does not know or a lone surrogate.
+  bool Escape(std::string& out) {
+    if (at_ + 1 >= text_.size()) return false;
+    const char kind = text_[at_ + 1];
+    at_ += 2;
+    switch (kind) {
+      case '"': out += '"'; return true;
+      case '\\': out += '\\'; return true;
+      case '/': out += '/'; return true;
+      case 'b': out += '\b'; return true;
+      case 'f': out += '\f'; return true;
+      case 'n': out += '\n'; return true;
+      case 'r': out += '\r'; return true;
+      case 't': out += '\t'; return true;
+      case 'u': break;
+      default: return false;
+    }
+    const std::optional<std::uint32_t> unit = Hex4();
+    if (!unit || (*unit >= 0xDC00 && *unit <= 0xDFFF)) return false;
+    std::uint32_t code = *unit;
+    if (code >= 0xD800 && code <= 0xDBFF) {
+      if (text_.substr(at_, 2) != "\\u") return false;
+      at_ += 2;
+      const std::optional<std::uint32_t> low = Hex4();
+      if (!low || *low < 0xDC00 || *low > 0xDFFF) return false;
+      code = 0x10000 + ((code - 0xD800) << 10) + (*low - 0xDC00);
+    }
+    AppendUtf8(out, code);
+    return true;
+  }
+  std::optional<std::uint32_t> Hex4() {
+    if (at_ + 4 > text_.size()) return std::nullopt;
+    std::uint32_t value = 0;
+    for (const char c : text_.substr(at_, 4)) {
+      const int digit = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                               : -1;
+      if (digit < 0) return std::nullopt;
+      value = value * 16 + static_cast<std::uint32_t>(digit);
+    }
+    at_ += 4;
+    return value;
+  }
+  static void AppendUtf8(std::string& out, std::uint32_t code) {
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      out += static_cast<char>(0xC0 | (code >> 6));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      out += static_cast<char>(0xE0 | (code >> 12));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (code >> 18));
+      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+
   void SkipBlanks() {
     while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n' || text_[at_] == '\r')) ++at_;
   }
 
   std::string_view text_;
   std::size_t at_ = 0;
+  std::deque<std::string> decoded_;  // a deque: earlier texts stay where they are
 };
 
 std::optional<std::int32_t> Int32(std::optional<std::int64_t> value) {

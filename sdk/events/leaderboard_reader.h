@@ -1,6 +1,6 @@
 #pragma once
-// A quick reader of the usual leaderboard answer: one JSON object with plain texts, integers and the
-// row list. It takes no part in anything it is not sure of (escapes, fractions, nested values,
+// A quick reader of the usual leaderboard answer: one JSON object with texts (escapes included),
+// integers and the row list. It takes no part in anything it is not sure of (fractions, nested values,
 // repeated members, malformed text): then it answers nothing and the general reader decides.
 
 #include <optional>

@@ -1,5 +1,6 @@
 #include "sdk/events/qev_leaderboard.h"
 
+#include <optional>
 #include <utility>
 
 #include "engine/json/json.h"
@@ -16,10 +17,11 @@ std::string QEVLeaderboard::UpdateScoreUrl() { return detail::GameUrl("/api/lead
 LeaderboardInfo QEVLeaderboard::ParseLeaderboard(const std::string& body) {
   // The usual answer is read directly; anything else goes through the general mapper.
   if (std::optional<LeaderboardInfo> plain = detail::ReadPlainLeaderboard(body)) return std::move(*plain);
-  LeaderboardInfoRaw raw;
+  std::optional<LeaderboardInfoRaw> raw;
   std::string error;
   if (!engine::json::DeserializeObject(body, raw, &error)) throw engine::json::Error(error);
-  return LeaderboardInfo(raw);
+  if (!raw) throw engine::json::Error("JSON text is not an object");
+  return LeaderboardInfo(*raw);
 }
 
 void QEVLeaderboard::GetLeaderBoardGlobal(std::function<void(const LeaderboardInfo&)> onComplete,

@@ -1,6 +1,7 @@
 #pragma once
 // Bare JSON arrays through the plain-record JSON tool, wrapped in a one-member object {"Items": [...]}.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,7 @@ namespace qev {
 
 class JsonHelper {
  public:
-  // Throws engine::json::Error when the text is not a JSON array of T.
+  // Throws engine::json::Error when the text is not a JSON array of T (null or another value included).
   template <class T>
   static std::vector<T> ArrayFromJson(std::string_view json) {
     std::string wrapped = "{ \"Items\": ";
@@ -20,7 +21,8 @@ class JsonHelper {
     std::string error;
     Wrapper<T> wrapper;
     if (!engine::json::FromJson(wrapped, wrapper, &error)) throw engine::json::Error(error);
-    return std::move(wrapper.Items);
+    if (!wrapper.Items) throw engine::json::Error("JSON text is not an array");
+    return std::move(*wrapper.Items);
   }
 
   template <class T>
@@ -33,7 +35,7 @@ class JsonHelper {
  private:
   template <class T>
   struct Wrapper {
-    std::vector<T> Items;
+    std::optional<std::vector<T>> Items;
     ENGINE_JSON_FIELDS(Items)
   };
 };

@@ -1,5 +1,16 @@
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -26,6 +37,20 @@ std::string LoginBody(const std::string& appId, const std::string& deviceId) {
   pk.pack(8);
   pk.pack(3712);
   return std::string(buffer.data(), buffer.size());
+}
+
+// A plain TCP connection to the port on loopback (-1 when it cannot connect).
+int Connect(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 class StandInTest : public ::testing::Test {
@@ -225,6 +250,198 @@ TEST_F(StandInTest, UnknownPathsAnswer404AndPrefixRoutesMatch) {
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 200);
   EXPECT_EQ(res->body, "/api/giftcode/sdk/check/ABC");
+}
+
+TEST_F(StandInTest, BodiesOverTheLimitAreRefusedWith413) {
+  const std::size_t limit = StandInServer::kDefaultMaxBodyBytes;
+  EXPECT_EQ(limit, 16u << 20);
+  auto over = client->Post(CoreService::kEventBatchPath, std::string(limit + 1, 'x'), "application/x-msgpack");
+  ASSERT_TRUE(over);
+  EXPECT_EQ(over->status, 413);
+  auto within = client->Post(CoreService::kEventBatchPath, std::string(limit, 'x'), "application/x-msgpack");
+  ASSERT_TRUE(within);
+  EXPECT_EQ(within->status, 401) << "read and handled";
+
+  StandInServer small;
+  small.SetMaxBodyBytes(100);
+  small.Route("POST", "/echo", [](const Call& call) { return Reply::Text(call.body); });
+  ASSERT_NE(small.Start(), 0);
+  httplib::Client smallClient("127.0.0.1", small.port());
+  EXPECT_EQ(smallClient.Post("/echo", std::string(101, 'x'), "text/plain")->status, 413);
+  EXPECT_EQ(smallClient.Post("/echo", std::string(100, 'x'), "text/plain")->body, std::string(100, 'x'));
+  // A chunked body announces no length: it is counted as it arrives.
+  auto chunked = [&](std::size_t bytes) {
+    return smallClient.Post(
+        "/echo",
+        [bytes](std::size_t offset, httplib::DataSink& sink) {
+          if (offset >= bytes) {
+            sink.done();
+            return true;
+          }
+          const std::string piece(std::min<std::size_t>(bytes - offset, 30), 'y');
+          return sink.write(piece.data(), piece.size());
+        },
+        "text/plain");
+  };
+  EXPECT_EQ(chunked(100)->body, std::string(100, 'y'));
+  auto refused = chunked(101);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 413);
+
+  std::vector<int> statuses;
+  for (const RecordedRequest& r : small.Requests("/echo")) statuses.push_back(r.status);
+  EXPECT_EQ(statuses, (std::vector<int>{413, 200, 200, 413})) << "refusals are recorded too";
+
+  // What follows a refused body is never read as the next request: the connection closes.
+  const int fd = Connect(small.port());
+  ASSERT_GE(fd, 0);
+  timeval wait{10, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  const std::string sent = "POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\nc8\r\n" +
+                           std::string(200, 'z') + "\r\nGET /echo HTTP/1.1\r\nHost: x\r\n\r\n";
+  ASSERT_EQ(::send(fd, sent.data(), sent.size(), MSG_NOSIGNAL), static_cast<ssize_t>(sent.size()));
+  std::string answers;
+  char buffer[4096];
+  for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) answers.append(buffer, static_cast<std::size_t>(n));
+  ::close(fd);
+  EXPECT_EQ(answers.rfind("HTTP/1.1 413", 0), 0u) << answers;
+  EXPECT_EQ(answers.find("HTTP/1.1", 1), std::string::npos) << answers;
+}
+
+// A wide JSON object in a request (here a property set of 200,000 names, about 4 MB) is read and
+// merged in time linear in its size: the insertion-ordered object searched its names one by one.
+TEST_F(StandInTest, AWidePropertySetIsTakenWholeInOrder) {
+  std::atomic<std::size_t> observed{0};
+  standIn.server().SetObserver([&](const RecordedRequest& request, const nlohmann::ordered_json& arrived) {
+    if (request.call.path == UserService::kSetPath) observed += arrived.size();
+  });
+  const httplib::Headers headers{{"Authorization", "Bearer " + Login().accessToken}};
+  ASSERT_EQ(client->Post(UserService::kSetPath, headers, R"({"b":1,"a":2})", "application/json")->status, 200);
+  std::string wide = R"({"a":"again")";
+  for (int i = 0; i < 200000; ++i) wide += ",\"p" + std::to_string(i) + "\":" + std::to_string(i);
+  wide += "}";
+  auto res = client->Post(UserService::kSetPath, headers, wide, "application/json");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(observed.load(), 2u + 200001u) << "the request log read both bodies";
+
+  const nlohmann::ordered_json stored = standIn.users().Properties("user-device-1");
+  ASSERT_EQ(stored.size(), 200002u);
+  auto it = stored.items().begin();
+  EXPECT_EQ(it.key(), "b");
+  EXPECT_EQ((++it).key(), "a");
+  EXPECT_EQ(it.value(), "again");
+  EXPECT_EQ((++it).key(), "p0");
+  EXPECT_EQ(stored["p199999"], 199999);
+  const auto sets = standIn.users().Sets();
+  ASSERT_EQ(sets.size(), 1u) << "the wide set is applied, but too heavy to keep as received";
+  EXPECT_EQ(sets[0].body.size(), 2u);
+}
+
+// Logins are many and never end: the tokens accepted are the latest ones, the oldest forgotten first.
+TEST_F(StandInTest, OnlyTheLatestTokensAreAccepted) {
+  standIn.core().SetKeptTokens(3);
+  LoginSettings fixed;
+  fixed.accessToken = "again";
+  standIn.core().SetLoginSettings(fixed);
+  Login();
+  standIn.core().SetLoginSettings(LoginSettings{});
+  const std::string first = Login().accessToken;
+  const std::string second = Login().accessToken;
+  standIn.core().SetLoginSettings(fixed);
+  Login();  // issued again: the newest now
+  standIn.core().SetLoginSettings(LoginSettings{});
+  const std::string third = Login().accessToken;
+  const std::string fourth = Login().accessToken;
+
+  for (const std::string& gone : {first, second}) EXPECT_FALSE(standIn.core().IsValidToken(gone)) << gone;
+  for (const std::string& kept : {std::string("again"), third, fourth})
+    EXPECT_TRUE(standIn.core().IsValidToken(kept)) << kept;
+  EXPECT_EQ(PostBatch(first, {{"e", {}}})->status, 401);
+  EXPECT_EQ(PostBatch(fourth, {{"e", {}}})->status, 200);
+
+  // Nor can one login's user fill it: a device id heavier than the whole table is refused.
+  auto heavy =
+      client->Post(CoreService::kLoginPath, LoginBody("app", std::string(9u << 20, 'd')), "application/x-msgpack");
+  ASSERT_TRUE(heavy);
+  EXPECT_EQ(heavy->status, 400);
+  EXPECT_TRUE(standIn.core().IsValidToken(fourth));
+}
+
+// One valid batch can be far heavier in memory than on the wire: a batch heavier than the kept
+// records' whole budget is counted but not kept, and its request is kept without its body.
+TEST_F(StandInTest, ABatchHeavierThanTheBudgetIsCountedNotKept) {
+  const std::string token = Login().accessToken;
+  ASSERT_EQ(PostBatch(token, {{"small", {}}})->status, 200);
+  std::vector<wire::Event> heavy(120000, wire::Event{"level_log", {{"targetLevel", "3"}, {"utcTime", "1"}}});
+  auto res = PostBatch(token, heavy);
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_GT(CoreService::BatchWeight({token, heavy}), KeptRecords<ReceivedBatch>::kDefaultBudget);
+  EXPECT_EQ(standIn.core().EventCount(), 120001u);
+  const auto kept = standIn.core().Batches();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].events.at(0).name, "small");
+
+  KeptRecords<std::size_t> records(
+      10, [](std::size_t w) { return w; }, 10);
+  EXPECT_TRUE(records.push_back(4));
+  EXPECT_TRUE(records.push_back(5));
+  EXPECT_FALSE(records.push_back(11));
+  EXPECT_EQ(records.Snapshot(), (std::vector<std::size_t>{4, 5}));
+  EXPECT_TRUE(records.push_back(7));
+  EXPECT_EQ(records.Snapshot(), (std::vector<std::size_t>{7}));
+}
+
+// Clients that send a request a byte at a time must not hold the server's workers: each gets a
+// bounded time to deliver its request, and fresh requests are answered meanwhile.
+TEST(StandInServerTest, SlowClientsAreCutOffAndFreshRequestsAnswered) {
+  StandInServer server;
+  server.SetReadTime(300ms);
+  server.Route("GET", "/ping", [](const Call&) { return Reply::Text("pong"); });
+  ASSERT_NE(server.Start(), 0);
+
+  // More trickling clients than the server has workers.
+  constexpr int kSlow = 70;
+  std::vector<int> sockets;
+  for (int i = 0; i < kSlow; ++i) {
+    sockets.push_back(Connect(server.port()));
+    ASSERT_GE(sockets.back(), 0);
+  }
+  std::atomic<bool> stop{false};
+  std::atomic<int> cut{0};
+  std::thread trickle([&] {
+    const std::string head = "GET /ping HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
+    std::vector<bool> open(sockets.size(), true);
+    for (std::size_t sent = 0; !stop && cut < kSlow; ++sent) {
+      const char byte = sent < head.size() ? head[sent] : 'a';  // a head that never ends
+      for (std::size_t i = 0; i < sockets.size(); ++i) {
+        if (!open[i]) continue;
+        char answer;
+        const ssize_t got = ::recv(sockets[i], &answer, 1, MSG_DONTWAIT);
+        const bool closed = got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK) ||
+                            ::send(sockets[i], &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT) < 0;
+        if (closed) {
+          open[i] = false;
+          ++cut;
+        }
+      }
+      std::this_thread::sleep_for(20ms);  // the clients' pace
+    }
+  });
+
+  httplib::Client fresh("127.0.0.1", server.port());
+  fresh.set_connection_timeout(10, 0);
+  fresh.set_read_timeout(10, 0);
+  auto res = fresh.Get("/ping");
+  EXPECT_TRUE(res && res->body == "pong") << "a fresh request waits for a worker";
+
+  const auto until = std::chrono::steady_clock::now() + 20s;
+  while (cut < kSlow && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(cut.load(), kSlow) << "every slow client is let go";
+  stop = true;
+  trickle.join();
+  for (int fd : sockets) ::close(fd);
 }
 
 // Start returns once the server listens, so a Stop right after it finds a running server to stop

@@ -169,6 +169,35 @@ TEST(ObjectMapperJson, DeepDocumentsAreRefused) {
   EXPECT_TRUE(engine::json::DeserializeObject<Mapped>(R"({"any":{"a":[[[[1]]]]}})"));
 }
 
+// Members are taken without the insertion-ordered map's search per member: an answer of one very wide
+// object reads in a blink (the quadratic form took tens of seconds here).
+TEST(ObjectMapperJson, WideObjectsReadInOrderAndRepeatedNamesKeepTheirFirstPlace) {
+  std::string wide = R"({"counts":{)";
+  for (int i = 0; i < 200000; ++i) wide += (i ? ",\"m" : "\"m") + std::to_string(i) + "\":" + std::to_string(i);
+  wide += R"(},"any":{"z":1,"y":2}})";
+  auto read = engine::json::DeserializeObject<Mapped>(wide);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->counts.size(), 200000u);
+  EXPECT_EQ(read->counts.at("m199999"), 199999);
+  EXPECT_EQ(read->any.begin()->first, "z");
+
+  // Narrow and wide objects alike: a repeated name keeps its first place and takes its last value.
+  for (int width : {3, 40}) {
+    SCOPED_TRACE(width);
+    std::string text = R"({"any":{"dup":0)";
+    for (int i = 0; i < width; ++i) text += ",\"k" + std::to_string(i) + "\":" + std::to_string(i);
+    text += R"(,"dup":"last","k0":"again"}})";
+    auto back = engine::json::DeserializeObject<Mapped>(text);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->any.size(), static_cast<size_t>(width) + 1);
+    EXPECT_EQ(back->any.begin()->first, "dup");
+    EXPECT_EQ(back->any.begin()->second, "last");
+    EXPECT_EQ((back->any.begin() + 1)->first, "k0");
+    EXPECT_EQ((back->any.begin() + 1)->second, "again");
+    EXPECT_EQ((back->any.end() - 1)->first, "k" + std::to_string(width - 1));
+  }
+}
+
 TEST(ObjectMapperJson, WrongShapesFail) {
   EXPECT_FALSE(engine::json::DeserializeObject<Mapped>(R"({"counts":[1]})"));
   EXPECT_FALSE(engine::json::DeserializeObject<Mapped>(R"({"counts":{"k":"v"}})"));

@@ -121,6 +121,9 @@ TEST(JsonHelperTest, ArraysTravelInsideAnItemsObject) {
   EXPECT_TRUE(JsonHelper::ArrayFromJson<MailBoxItem>("[]").empty());
   EXPECT_THROW(JsonHelper::ArrayFromJson<MailBoxItem>("[{]"), engine::json::Error);
   EXPECT_THROW(JsonHelper::ArrayFromJson<MailBoxItem>("[], \"x\": {"), engine::json::Error);
+  for (const char* other : {"null", "3", "\"[]\"", "{}", "false"}) {
+    EXPECT_THROW(JsonHelper::ArrayFromJson<MailBoxItem>(other), engine::json::Error) << other;
+  }
 
   UpdateInfo a;
   a.forceUpdate = 1;

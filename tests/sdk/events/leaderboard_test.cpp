@@ -1,5 +1,7 @@
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -109,24 +111,35 @@ TEST_F(LeaderboardTest, BoardAnswersThatAreNoBoardFailWithTheReason) {
       {"empty body", "", std::nullopt},
       {"not JSON", "<html>", std::nullopt},
       {"short row", R"({"leaderboard":["VN|Vietnam|u1|A|30"]})", std::nullopt},
+      {"null", "null", std::nullopt},
+      {"an array", R"(["VN|Vietnam|u1|A||30"])", std::nullopt},
+      {"a number", "0", std::nullopt},
   };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.what);
-    standIn.server().ClearScripts();
-    standIn.server().AddScript("/api/leaderboard/global", Script{.status = 200, .body = test.body});
-    std::optional<LeaderboardInfo> board;
-    Outcome outcome;
-    QEVLeaderboard::GetLeaderBoardGlobal([&](const LeaderboardInfo& info) { board = info, ++outcome.successes; },
-                                         Fail(outcome));
-    ASSERT_TRUE(Finish(outcome));
-    if (test.rows) {
-      ASSERT_TRUE(board);
-      EXPECT_EQ(board->leaderboard.size(), *test.rows);
-      EXPECT_TRUE(outcome.errors.empty());
-    } else {
-      EXPECT_FALSE(board);
-      ASSERT_EQ(outcome.errors.size(), 1u);
-      EXPECT_EQ(outcome.errors[0].first, 500);
+  using Board = std::function<void(std::function<void(const LeaderboardInfo&)>, QEVClient::ErrorCallback)>;
+  const std::pair<const char*, Board> boards[] = {
+      {"/api/leaderboard/global", [](auto done, auto fail) { QEVLeaderboard::GetLeaderBoardGlobal(done, fail); }},
+      {"/api/leaderboard/country", [](auto done, auto fail) { QEVLeaderboard::GetLeaderBoardInCountry(done, fail); }},
+      {"/api/leaderboardseason/leaderboard",
+       [](auto done, auto fail) { QEVLeaderboadSeason::GetLeaderBoard("s1", done, fail); }},
+  };
+  for (const auto& [path, get] : boards) {
+    for (const Case& test : cases) {
+      SCOPED_TRACE(std::string(path) + ": " + test.what);
+      standIn.server().ClearScripts();
+      standIn.server().AddScript(path, Script{.status = 200, .body = test.body});
+      std::optional<LeaderboardInfo> board;
+      Outcome outcome;
+      get([&](const LeaderboardInfo& info) { board = info, ++outcome.successes; }, Fail(outcome));
+      ASSERT_TRUE(Finish(outcome));
+      if (test.rows) {
+        ASSERT_TRUE(board);
+        EXPECT_EQ(board->leaderboard.size(), *test.rows);
+        EXPECT_TRUE(outcome.errors.empty());
+      } else {
+        EXPECT_FALSE(board);
+        ASSERT_EQ(outcome.errors.size(), 1u);
+        EXPECT_EQ(outcome.errors[0].first, 500);
+      }
     }
   }
 }
@@ -153,12 +166,22 @@ TEST(LeaderboardReading, TheQuickReaderAgreesWithTheGeneralMapper) {
     const char* body;
     bool quick;  // the quick reader takes it
   } const cases[] = {
-      {R"({"username":"Mé","avatar":null,"score":-12,"rank":3,"limit":100,"leaderboard":["VN|Việt Nam|u1|Ann|a|5|0"]})", true},
+      {R"({"username":"Mé","avatar":null,"score":-12,"rank":3,"limit":100,"leaderboard":["VN|Việt Nam|u1|Ann|a|5|0"]})",
+       true},
       {R"( { } )", true},
       {R"({"extra":"x","n":1,"t":true,"leaderboard":[]})", true},
       {R"({"leaderboard":["a|b|c|d|e"]})", true},  // taken, and refused for its short row
       {R"({"score":9223372036854775807,"rank":2147483647})", true},
       {R"({"username":"Aé","leaderboard":["VN|V|u|"q"|a|1"]})", false},
+      {R"({"username":"A\"B\\\/\b\f\n\r\t","leaderboard":["VN|Vi\u1EC7t Nam|u1|\"q\"|a|1","US|U|u2|\u00e9\u0000|a|2"]})",
+       true},
+      {R"({"user\u006eame":"x","avatar":"\uD83D\uDE00"})", true},
+      {R"({"username":"\uD83D"})", false},
+      {R"({"username":"\uDE00x"})", false},
+      {R"({"username":"\uD83D\u0041"})", false},
+      {R"({"username":"\u12"})", false},
+      {R"({"username":"\x"})", false},
+      {R"({"username":"ab\)", false},
       {R"({"score":1.0})", false},
       {R"({"score":1e2})", false},
       {R"({"score":9223372036854775808})", false},

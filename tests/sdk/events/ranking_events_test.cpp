@@ -1,3 +1,4 @@
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "sdk/events/qev_event_progress.h"
 #include "sdk/events/qev_event_timeline.h"
+#include "sdk/events/qev_leaderboad_season.h"
 #include "tests/sdk/events/game_services_fixture.h"
 
 namespace qev::testing {
@@ -257,6 +259,50 @@ TEST_F(RankingEventsTest, AnAnswerThatCannotBeParsedFailsAsAWhole) {
     ASSERT_EQ(outcome.errors.size(), 1u);
     EXPECT_EQ(outcome.errors[0].first, 500);
     EXPECT_FALSE(outcome.errors[0].second.empty());
+  }
+}
+
+// A list call answered with something that is no list (null above all) fails like an unparseable
+// answer, never as an empty success.
+TEST_F(RankingEventsTest, AListAnsweredWithAnotherValueFails) {
+  LoggedIn();
+  struct Call {
+    const char* what;
+    const char* path;
+    std::function<void(Outcome&, QEVClient::ErrorCallback)> run;
+  };
+  const Call calls[] = {
+      {"progress finishes", "/api/sdk/ranking/finishes",
+       [](Outcome& o, auto fail) { QEVEventProgress::GetFinishEvents([&o](const auto&) { ++o.successes; }, fail); }},
+      {"timeline finishes", "/api/sdk/ranking/finishes",
+       [](Outcome& o, auto fail) { QEVEventTimeline::GetFinishEvents([&o](const auto&) { ++o.successes; }, fail); }},
+      {"timeline events", "/api/sdk/ranking/events",
+       [](Outcome& o, auto fail) {
+         QEVEventTimeline::GetActiveEventsData(
+             1, [&o](const auto&) { ++o.successes; }, fail);
+       }},
+      {"season events", "/api/leaderboardseason/events",
+       [](Outcome& o, auto fail) {
+         QEVLeaderboadSeason::GetActiveEventsData([&o](const auto&) { ++o.successes; }, fail);
+       }},
+      {"timeline board", "/api/sdk/ranking/leaderboard/e1",
+       [](Outcome& o, auto fail) {
+         QEVEventTimeline::UpdateScoreAndGetLeaderBoard(
+             "e1", 5, [&o](const auto&) { ++o.successes; }, fail);
+       }},
+  };
+  for (const Call& call : calls) {
+    for (const char* body : {"null", " null ", "7", R"("rows")", "{}", "true"}) {
+      SCOPED_TRACE(std::string(call.what) + ": " + body);
+      standIn.server().ClearScripts();
+      standIn.server().AddScript(call.path, Script{.status = 200, .body = body});
+      Outcome outcome;
+      call.run(outcome, Fail(outcome));
+      ASSERT_TRUE(Finish(outcome));
+      EXPECT_EQ(outcome.successes, 0);
+      ASSERT_EQ(outcome.errors.size(), 1u);
+      EXPECT_EQ(outcome.errors[0].first, 500);
+    }
   }
 }
 
