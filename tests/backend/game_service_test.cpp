@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -45,7 +47,8 @@ TEST(GameServiceSeed, TheSampleSeedLoadsAndABadSeedChangesNothing) {
 }
 
 TEST(GameServiceSeed, QevBackendRefusesASeedItCannotRead) {
-  const std::string path = ::testing::TempDir() + "bad_seed.json";
+  // One file per process, so that runs side by side do not share it.
+  const std::string path = ::testing::TempDir() + "bad_seed." + std::to_string(::getpid()) + ".json";
   std::ofstream(path) << "{ not json";
   // Bounded: a backend that took the seed would otherwise serve until the test is killed.
   std::FILE* out =
