@@ -1,31 +1,8 @@
 #include "backend/user_service.h"
 
-#include <string_view>
-#include <unordered_map>
+#include "engine/json/member_index.h"
 
 namespace backend {
-
-namespace {
-
-// Sets each of the update's members in the stored object, a new name at its end, in time linear in
-// both (the ordered object searches its names one by one).
-void Merge(nlohmann::ordered_json& stored, const nlohmann::ordered_json& update) {
-  auto& members =
-      static_cast<nlohmann::ordered_json::object_t::Container&>(stored.get_ref<nlohmann::ordered_json::object_t&>());
-  members.reserve(members.size() + update.size());  // the names seen below stay where they are
-  std::unordered_map<std::string_view, std::size_t> places;
-  places.reserve(members.size());
-  for (std::size_t i = 0; i < members.size(); ++i) places.emplace(members[i].first, i);
-  for (const auto& [name, value] : update.items()) {
-    if (auto it = places.find(name); it != places.end()) {
-      members[it->second].second = value;
-    } else {
-      members.emplace_back(name, value);
-    }
-  }
-}
-
-}  // namespace
 
 UserService::UserService(StandInServer& server, CoreService& core) : core_(core) {
   server.Route("POST", kSetPath, [this](const Call& call) { return HandleSet(call); });
@@ -56,7 +33,10 @@ Reply UserService::HandleSet(const Call& call) {
   if (!body.is_object()) return Reply::Error(400, "Expected a JSON object of properties");
   std::lock_guard lock(mutex_);
   sets_.push_back({*user, body});
-  Merge(properties_.try_emplace(*user, nlohmann::ordered_json::object()).first->second, body);
+  // Each name set in place, a new one at the end, in time linear in both however many there are.
+  auto& stored = properties_.try_emplace(*user, nlohmann::ordered_json::object()).first->second;
+  engine::json::MemberIndex members;
+  for (const auto& [name, value] : body.items()) members.Set(stored, name, value);
   return Reply::Text("1");
 }
 

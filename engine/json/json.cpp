@@ -1,7 +1,8 @@
 #include "engine/json/json.h"
 
-#include <unordered_map>
 #include <vector>
+
+#include "engine/json/member_index.h"
 
 namespace engine::json::detail {
 
@@ -21,10 +22,9 @@ void Fail(const Path& path, std::string_view what) {
 
 namespace {
 
-// Builds the document from the parser's events. An object's members are appended in arrival order
-// without the ordered map's search for an equal name (which makes wide objects cost the square of
-// their width); a repeated name is found through an index once the object is wider than a few members,
-// and its later value replaces the earlier one in the earlier place, as the ordered map would.
+// Builds the document from the parser's events. An object's members are set through an index
+// (MemberIndex), so a wide object costs time linear in its width; a repeated name keeps its first
+// place and takes its later value, as the ordered map would.
 class DocumentBuilder {
  public:
   Json TakeDocument() { return std::move(document_); }
@@ -47,12 +47,10 @@ class DocumentBuilder {
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) { throw Error(e.what()); }
 
  private:
-  static constexpr std::size_t kScannedMembers = 8;
-
   struct Container {
     Json value;
-    std::string name;                                    // the member whose value comes next (objects)
-    std::unordered_map<std::string, std::size_t> index;  // member positions, once the object is wide
+    std::string name;   // the member whose value comes next (objects)
+    MemberIndex index;  // objects
   };
 
   bool Open(Json value) {
@@ -77,29 +75,8 @@ class DocumentBuilder {
       top.value.get_ref<Json::array_t&>().push_back(std::move(value));
       return true;
     }
-    auto& members = static_cast<Json::object_t::Container&>(top.value.get_ref<Json::object_t&>());
-    if (Json* earlier = Find(top, members)) {
-      *earlier = std::move(value);
-      return true;
-    }
-    if (!top.index.empty() || members.size() == kScannedMembers) {
-      if (top.index.empty()) {
-        for (std::size_t i = 0; i < members.size(); ++i) top.index.emplace(members[i].first, i);
-      }
-      top.index.emplace(top.name, members.size());
-    }
-    members.emplace_back(std::move(top.name), std::move(value));
+    top.index.Set(top.value, std::move(top.name), std::move(value));
     return true;
-  }
-  static Json* Find(Container& top, Json::object_t::Container& members) {
-    if (!top.index.empty()) {
-      const auto it = top.index.find(top.name);
-      return it == top.index.end() ? nullptr : &members[it->second].second;
-    }
-    for (auto& member : members) {
-      if (member.first == top.name) return &member.second;
-    }
-    return nullptr;
   }
 
   Json document_;
