@@ -141,12 +141,12 @@ bool BackgroundSenders::stopping() const {
 
 void BackgroundSenders::WaitIdle() {
   std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return (running_ == 0 && !HasWork()) || stopping_; });
+  idle_.wait(lock, [this] { return IdleLocked(); });
 }
 
 bool BackgroundSenders::WaitIdleFor(std::chrono::milliseconds bound) {
   std::unique_lock lock(mutex_);
-  return idle_.wait_for(lock, bound, [this] { return (running_ == 0 && !HasWork()) || stopping_; });
+  return idle_.wait_for(lock, bound, [this] { return IdleLocked(); });
 }
 
 std::size_t BackgroundSenders::threadCount() const {

@@ -70,6 +70,8 @@ class BackgroundSenders {
   };
   void Work();
   bool HasWork() const;
+  // Nothing running or waiting, or stopping (the lock held).
+  bool IdleLocked() const { return (running_ == 0 && !HasWork()) || stopping_; }
   void StartThreadOrNotify();
   void WorkLane(LaneState& lane, std::unique_lock<std::mutex>& lock);
 

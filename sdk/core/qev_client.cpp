@@ -137,11 +137,10 @@ void QEVClient::OnAppQuit() {
   DurationWatcher::GetInstance().OnAppQuit();
   QEVTotalTimePlay::GetInstance().OnAppQuit();
   SingleDurationWatcher::GetInstance().OnAppQuit();
-  std::optional<RequestInfo> report = QEVAnalytics::SessionTimeRequest(isNewUser_);
-  if (!IsWebBuild()) {
-    SendAtQuit(std::move(report));
-  } else if (report) {
-    StartCoroutine(SendRequest<std::string>(std::move(*report), nullptr, nullptr, true));
+  if (IsWebBuild()) {
+    QEVAnalytics::SessionTimeLog(isNewUser_);
+  } else {
+    SendAtQuit(QEVAnalytics::SessionTimeRequest(isNewUser_));
   }
   SetSceneProperty("");
 }
